@@ -1,0 +1,128 @@
+#include "platform/core/Application.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "platform/core/JsonFile.h"
+#include "platform/core/LoadContext.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/ScriptedPointer.h"
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+namespace {
+Application::WindowHost& Host() {
+    static Application::WindowHost host;
+    return host;
+}
+std::vector<std::function<void(Runtime&, const ApplicationOptions&)>>& Setups() {
+    static std::vector<std::function<void(Runtime&, const ApplicationOptions&)>> setups;
+    return setups;
+}
+}  // namespace
+
+ProjectSettings ProjectSettings::Load(const std::string& assetRoot) {
+    ProjectSettings s;
+    const std::string rel = "settings/Project.json";
+    const fs::path path = fs::path(assetRoot) / rel;
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return s;
+    const nlohmann::json j = ReadJsonFile(path.string(), rel);
+    LoadContext ctx(nullptr, rel);
+    if (!j.is_object()) ctx.Fail("project settings must be a JSON object");
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        PathScope p(ctx, it.key());
+        const auto& v = it.value();
+        if (it.key() == "startScene") {
+            if (!v.is_string()) ctx.Fail("expected a scene name");
+            s.startScene = v.get<std::string>();
+        } else if (it.key() == "fixedDeltaTime") {
+            if (!v.is_number() || v.get<double>() <= 0) ctx.Fail("expected a positive number of seconds");
+            s.fixedDeltaTime = v.get<float>();
+        } else if (it.key() == "title") {
+            if (!v.is_string()) ctx.Fail("expected a string");
+            s.title = v.get<std::string>();
+        } else if (it.key() == "windowWidth" || it.key() == "windowHeight") {
+            if (!v.is_number_integer() || v.get<int>() < 64 || v.get<int>() > 8192)
+                ctx.Fail("expected a whole number of pixels in 64..8192");
+            (it.key() == "windowWidth" ? s.windowWidth : s.windowHeight) = v.get<int>();
+        } else if (it.key() == "layers" || it.key() == "physics" || it.key() == "navigation") {
+            // Read by the subsystems that own them.
+        } else {
+            ctx.Fail("unknown setting '" + it.key() + "'");
+        }
+    }
+    return s;
+}
+
+bool Application::RegisterWindowHost(WindowHost host) {
+    Host() = std::move(host);
+    return true;
+}
+
+bool Application::HasWindowHost() { return static_cast<bool>(Host()); }
+
+bool Application::DisplayAvailable() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+bool Application::RegisterRuntimeSetup(std::function<void(Runtime&, const ApplicationOptions&)> setup) {
+    Setups().push_back(std::move(setup));
+    return true;
+}
+
+void Application::RunRuntimeSetups(Runtime& runtime, const ApplicationOptions& options) {
+    for (auto& s : Setups()) s(runtime, options);
+}
+
+int Application::Run(const ApplicationOptions& options) {
+    if (!options.headless) {
+        if (!HasWindowHost()) {
+            std::fprintf(stderr, "hubrush: this build has no window support; running headless instead.\n");
+        } else if (!DisplayAvailable()) {
+            std::fprintf(stderr, "hubrush: no display found; running headless instead.\n");
+        } else {
+            const std::string root = Paths::ResolveAssetRoot(options.assetRoot);
+            return Host()(options, ProjectSettings::Load(root));
+        }
+        ApplicationOptions h = options;
+        h.headless = true;
+        if (h.frames < 0) h.frames = 600;
+        return RunHeadless(h);
+    }
+    return RunHeadless(options);
+}
+
+int Application::RunHeadless(const ApplicationOptions& options) {
+    RuntimeOptions ro;
+    ro.assetRoot = options.assetRoot;
+    ro.dataDir = options.dataDir;
+    ro.seed = options.seed;
+    ro.headless = true;
+    const std::string root = Paths::ResolveAssetRoot(options.assetRoot);
+    const ProjectSettings settings = ProjectSettings::Load(root);
+    ro.screenWidth = settings.windowWidth;
+    ro.screenHeight = settings.windowHeight;
+    Runtime runtime(ro);
+    if (options.quiet) runtime.GetLog().SetMinimumEchoLevel(LogLevel::Warning);
+    runtime.GetTime().SetFixedDeltaTime(settings.fixedDeltaTime);
+    ScriptedPointer script;
+    if (!options.pointerScript.empty()) script = ScriptedPointer::FromFile(options.pointerScript);
+    RunRuntimeSetups(runtime, options);
+    runtime.LoadSceneNow(options.scene.empty() ? settings.startScene : options.scene);
+    const int64_t frames = options.frames < 0 ? 600 : options.frames;
+    for (int64_t f = 0; f < frames && !runtime.QuitRequested(); ++f) {
+        script.Feed(runtime.GetTime().FrameCount() + 1, runtime.GetPointer());
+        runtime.Step(options.frameTime);
+    }
+    return 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+#pragma once
+// Runs the engine: headless at a fixed frame time, or in a window when a
+// window host is linked in and a display is available.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+class Runtime;
+
+struct ApplicationOptions {
+    bool headless = false;
+    std::string scene;          // empty: the project's start scene
+    int64_t frames = -1;        // -1: until quit (headless: required)
+    uint64_t seed = 1;
+    std::string dataDir;
+    std::string assetRoot;
+    std::string pointerScript;
+    std::string screenshot;     // PNG of the last frame (window only)
+    float frameTime = 1.0f / 60.0f;  // headless seconds per frame
+    bool quiet = false;         // no log echo below warnings
+};
+
+// Project-wide settings read from assets/settings/Project.json.
+struct ProjectSettings {
+    std::string startScene = "Sandbox";
+    float fixedDeltaTime = 0.02f;
+    std::string title = "Hub Rush";
+    int windowWidth = 540;
+    int windowHeight = 960;
+    static ProjectSettings Load(const std::string& assetRoot);
+};
+
+class Application {
+public:
+    // A window host runs the frame loop itself; returns the exit code.
+    using WindowHost = std::function<int(const ApplicationOptions&, const ProjectSettings&)>;
+    static bool RegisterWindowHost(WindowHost host);
+    static bool HasWindowHost();
+    static bool DisplayAvailable();
+
+    // Called with the runtime before its first scene loads (game set-up).
+    static bool RegisterRuntimeSetup(std::function<void(Runtime&, const ApplicationOptions&)> setup);
+    static void RunRuntimeSetups(Runtime& runtime, const ApplicationOptions& options);
+
+    // Chooses headless or windowed; returns the process exit code.
+    static int Run(const ApplicationOptions& options);
+    static int RunHeadless(const ApplicationOptions& options);
+};
+
+}  // namespace platform

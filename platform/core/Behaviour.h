@@ -1,0 +1,28 @@
+#pragma once
+// A component that can host timed routines. All of its routines end when its
+// object is deactivated or destroyed (disabling the component alone does not
+// stop them).
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Routine.h"
+
+namespace platform {
+
+class Behaviour : public Component {
+public:
+    ~Behaviour() override;
+
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+    bool IsRoutineRunning(RoutineHandle handle) const;
+
+private:
+    friend class RoutineScheduler;
+    std::vector<RoutineHandle> routines_;
+};
+
+}  // namespace platform

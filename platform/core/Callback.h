@@ -1,0 +1,170 @@
+#pragma once
+// Multicast callback. Subscribers are called synchronously in subscription
+// order. A member-function subscriber is identified by (target, function), so
+// unsubscribing the same pair removes it; a subscriber whose target is gone
+// (engine object destroyed, shared owner released) is skipped, never called.
+//
+//   Callback<int> changed;
+//   changed.Subscribe(this, &Label::OnChanged);
+//   changed.Invoke(5);
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/Object.h"
+
+namespace platform {
+
+template <class... Args>
+class Callback {
+public:
+    using Id = uint64_t;
+
+    // Member function of an engine object: skipped once the object is destroyed.
+    template <class T>
+    void Subscribe(T* target, void (T::*fn)(Args...)) {
+        if (!target) return;
+        Entry e;
+        e.key = MakeKey(target, fn);
+        if constexpr (std::is_base_of_v<Object, T>) e.life = target->Life();
+        e.call = [target, fn](Args... a) { (target->*fn)(std::forward<Args>(a)...); };
+        Add(std::move(e));
+    }
+    // Member function of a shared plain object: skipped once its owners let go.
+    template <class T>
+    void Subscribe(const std::shared_ptr<T>& target, void (T::*fn)(Args...)) {
+        if (!target) return;
+        Entry e;
+        e.key = MakeKey(target.get(), fn);
+        std::weak_ptr<T> weak = target;
+        e.call = [weak, fn](Args... a) {
+            if (auto t = weak.lock()) ((*t).*fn)(std::forward<Args>(a)...);
+        };
+        e.weakAlive = [weak] { return !weak.expired(); };
+        Add(std::move(e));
+    }
+    template <class T>
+    void Unsubscribe(T* target, void (T::*fn)(Args...)) {
+        RemoveKey(MakeKey(target, fn));
+    }
+    template <class T>
+    void Unsubscribe(const std::shared_ptr<T>& target, void (T::*fn)(Args...)) {
+        RemoveKey(MakeKey(target.get(), fn));
+    }
+
+    // Free function or lambda; removed with the returned id.
+    Id Subscribe(std::function<void(Args...)> fn) {
+        Entry e;
+        e.key.id = ++nextId_;
+        e.call = std::move(fn);
+        const Id id = e.key.id;
+        Add(std::move(e));
+        return id;
+    }
+    // Lambda tied to an engine object's life.
+    Id Subscribe(const Object& owner, std::function<void(Args...)> fn) {
+        Entry e;
+        e.key.id = ++nextId_;
+        e.life = owner.Life();
+        e.call = std::move(fn);
+        const Id id = e.key.id;
+        Add(std::move(e));
+        return id;
+    }
+    void Unsubscribe(Id id) {
+        Key k;
+        k.id = id;
+        RemoveKey(k);
+    }
+
+    void Invoke(Args... args) {
+        ++depth_;
+        struct DepthGuard {
+            Callback* self;
+            ~DepthGuard() {
+                if (--self->depth_ == 0 && self->dirty_) self->Compact();
+            }
+        } guard{this};
+        // Subscribers added during the call are not called in it.
+        const size_t n = entries_.size();
+        for (size_t i = 0; i < n && i < entries_.size(); ++i) {
+            Entry& e = entries_[i];
+            if (e.removed) continue;
+            if (e.life && !e.life->alive) continue;
+            if (e.weakAlive && !e.weakAlive()) continue;
+            auto call = e.call;  // entries_ may grow (and move) during the call
+            call(args...);
+        }
+    }
+    void operator()(Args... args) { Invoke(args...); }
+
+    size_t Count() const {
+        size_t n = 0;
+        for (auto& e : entries_)
+            if (!e.removed && (!e.life || e.life->alive) && (!e.weakAlive || e.weakAlive())) ++n;
+        return n;
+    }
+    bool Empty() const { return Count() == 0; }
+    void Clear() {
+        for (auto& e : entries_) e.removed = true;
+        dirty_ = true;
+        if (depth_ == 0) Compact();
+    }
+
+private:
+    struct Key {
+        const void* target = nullptr;
+        unsigned char fn[sizeof(void (Object::*)()) * 2] = {};
+        Id id = 0;
+        bool operator==(const Key& o) const {
+            return target == o.target && id == o.id && std::memcmp(fn, o.fn, sizeof(fn)) == 0;
+        }
+    };
+    struct Entry {
+        Key key;
+        std::shared_ptr<LifeToken> life;
+        std::function<bool()> weakAlive;
+        std::function<void(Args...)> call;
+        bool removed = false;
+    };
+
+    template <class T, class F>
+    static Key MakeKey(const T* target, F fn) {
+        static_assert(sizeof(F) <= sizeof(Key::fn), "member pointer too large");
+        Key k;
+        k.target = target;
+        std::memcpy(k.fn, &fn, sizeof(F));
+        return k;
+    }
+    void Add(Entry e) { entries_.push_back(std::move(e)); }
+    void RemoveKey(const Key& k) {
+        for (auto& e : entries_) {
+            if (!e.removed && e.key == k) {
+                e.removed = true;
+                dirty_ = true;
+                break;
+            }
+        }
+        if (depth_ == 0 && dirty_) Compact();
+    }
+    void Compact() {
+        entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
+                                      [](const Entry& e) {
+                                          return e.removed || (e.life && !e.life->alive) ||
+                                                 (e.weakAlive && !e.weakAlive());
+                                      }),
+                       entries_.end());
+        dirty_ = false;
+    }
+
+    std::vector<Entry> entries_;
+    Id nextId_ = 0;
+    int depth_ = 0;
+    bool dirty_ = false;
+};
+
+}  // namespace platform

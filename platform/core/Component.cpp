@@ -1,0 +1,28 @@
+#include "platform/core/Component.h"
+
+#include "platform/core/Runtime.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace platform {
+
+SceneNode& Component::Node() const { return owner_->Node(); }
+
+Runtime& Component::GetRuntime() const { return owner_->GetRuntime(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (owner_ && owner_->IsLive()) owner_->GetRuntime().OnEnabledChanged(*this);
+}
+
+std::string Component::TypeName() const {
+    if (const TypeInfo* info = TypeRegistry::Instance().FindFor(*this)) return info->name;
+    return typeid(*this).name();
+}
+
+std::string ComponentContext(const Component& c, const char* moment) {
+    std::string objectName = c.HasOwner() ? c.Owner().Name() : "?";
+    return objectName + "/" + c.TypeName() + "." + moment;
+}
+
+}  // namespace platform

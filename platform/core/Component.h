@@ -1,0 +1,74 @@
+#pragma once
+// A component attached to a scene object. Components have an enabled flag and
+// the engine moments as virtual hooks; the runtime calls them in the frame
+// order (physics steps, first frame, every frame, ...). An exception thrown
+// from a hook is logged and ends only that call.
+
+#include <string>
+
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
+
+namespace platform {
+
+class SceneObject;
+class SceneNode;
+class Runtime;
+class Collider;
+struct Contact;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    SceneObject& Owner() const { return *owner_; }
+    bool HasOwner() const { return owner_ != nullptr; }
+    SceneNode& Node() const;
+    Runtime& GetRuntime() const;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled, on an object active in the hierarchy, and enabled-moment sent.
+    bool IsActiveAndEnabled() const { return enabledNotified_; }
+
+    // Component lookups on the owner (see SceneObject).
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    Ref<T> GetComponentRef() const;
+
+    // Registered type name ("Namespace.Type"), or the compiler's name.
+    std::string TypeName() const;
+
+    // Engine moments.
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnStart() {}
+    virtual void OnFrame() {}
+    virtual void OnPhysicsStep() {}
+    virtual void OnContactBegin(const Contact&) {}
+    virtual void OnContactEnd(const Contact&) {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnGui() {}
+
+private:
+    friend class Runtime;
+    friend class SceneObject;
+    SceneObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool enabledNotified_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    // Position in the runtime's list of created components; -1 when not listed.
+    long listIndex_ = -1;
+};
+
+}  // namespace platform
+
+// Template members are defined in SceneObject.h, which includes this header.

@@ -1,0 +1,45 @@
+#pragma once
+// Base of everything the engine creates and destroys. Each object owns a
+// liveness token; weak references (Ref<T>) share the token and read "gone"
+// once the object has been destroyed, even before its memory is released.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+struct LifeToken {
+    bool alive = true;
+    // Set when destruction was requested; the object lives until end of frame.
+    bool destroyRequested = false;
+};
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+
+    bool IsAlive() const { return life_->alive; }
+    bool IsDestroyRequested() const { return life_->destroyRequested; }
+    const std::shared_ptr<LifeToken>& Life() const { return life_; }
+
+    // Unique for the run; never reused.
+    uint64_t InstanceId() const { return id_; }
+
+    // Engine only: the object's owner calls these while destroying it.
+    void MarkDestroyRequested() { life_->destroyRequested = true; }
+    void MarkDead() { life_->alive = false; }
+
+private:
+    std::shared_ptr<LifeToken> life_;
+    std::string name_;
+    uint64_t id_;
+};
+
+}  // namespace platform

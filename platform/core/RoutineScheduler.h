@@ -1,0 +1,66 @@
+#pragma once
+// Owns the runtime's timed routines and resumes them once per frame.
+// Slots are reused; handles carry a generation so a stale handle is inert.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Routine.h"
+
+namespace platform {
+
+class Behaviour;
+class Log;
+class Time;
+
+class RoutineScheduler {
+public:
+    RoutineScheduler(const Time& time, Log& log) : time_(time), log_(log) {}
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    // Runs the first step at once. host may be null for host-less routines.
+    RoutineHandle Start(Routine routine, Behaviour* host);
+    // Does nothing for a finished, stopped or unknown handle.
+    void Stop(RoutineHandle handle);
+    bool IsRunning(RoutineHandle handle) const;
+    // Resumes every routine whose wait is over.
+    void Update();
+    size_t ActiveCount() const { return activeCount_; }
+
+    // Called from the awaiters while a routine suspends.
+    void SetWaitTime(uint32_t slot, float seconds);
+    void SetWaitFrame(uint32_t slot);
+    void SetWaitRoutine(uint32_t slot, RoutineHandle other);
+    static RoutineScheduler* Current() { return s_current; }
+
+private:
+    struct Slot {
+        double resumeAt = 0.0;
+        uint64_t resumeFrame = 0;
+        Routine::Handle handle{};
+        Behaviour* host = nullptr;
+        RoutineHandle waitingOn{};
+        uint32_t generation = 1;
+        RoutineWait wait = RoutineWait::None;
+        bool active = false;
+        bool running = false;
+        bool stopRequested = false;
+    };
+
+    bool IsDue(const Slot& s) const;
+    // Resumes the slot once; finishes it if it ended, failed or was stopped.
+    void Step(uint32_t index);
+    void Finish(uint32_t index);
+
+    const Time& time_;
+    Log& log_;
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> free_;
+    size_t activeCount_ = 0;
+    static inline RoutineScheduler* s_current = nullptr;
+    friend struct RoutineAwaiter;
+};
+
+}  // namespace platform

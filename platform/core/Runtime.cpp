@@ -1,0 +1,605 @@
+#include "platform/core/Runtime.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/JsonFile.h"
+#include "platform/core/LoadContext.h"
+#include "platform/core/ObjectBuilder.h"
+#include "platform/core/Paths.h"
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+namespace {
+Runtime* g_current = nullptr;
+
+std::vector<std::function<void(Runtime&)>>& GlobalStartupHooks() {
+    static std::vector<std::function<void(Runtime&)>> hooks;
+    return hooks;
+}
+}  // namespace
+
+Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)), random_(options_.seed) {
+    options_.assetRoot = Paths::ResolveAssetRoot(options_.assetRoot);
+    dataPath_ = Paths::ResolveDataDir(options_.dataDir);
+    device_.SetScreenSize(options_.screenWidth, options_.screenHeight);
+    routines_ = std::make_unique<RoutineScheduler>(time_, log_);
+    assets_ = std::make_unique<AssetStore>(*this, options_.assetRoot);
+    templates_ = std::make_unique<TemplateLibrary>(*this);
+    persistent_ = std::make_unique<Scene>("KeepAcrossLoads");
+    previous_ = g_current;
+    g_current = this;
+}
+
+Runtime::~Runtime() {
+    tearingDown_ = true;
+    // Scene objects first (their moments may still use subsystems), then
+    // subsystems, templates and assets.
+    auto teardown = [&](Scene* scene) {
+        if (!scene) return;
+        auto roots = scene->roots_;
+        for (SceneObject* r : roots) DestroyObjectNow(*r, true);
+    };
+    teardown(active_.get());
+    teardown(persistent_.get());
+    for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) it->reset();
+    objects_.clear();
+    for (auto it = subsystems_.rbegin(); it != subsystems_.rend(); ++it) it->system.reset();
+    subsystems_.clear();
+    templates_.reset();
+    assets_.reset();
+    routines_.reset();
+    if (g_current == this) g_current = previous_;
+}
+
+Runtime& Runtime::Current() {
+    if (!g_current) throw InvalidOperationException("No runtime is running.");
+    return *g_current;
+}
+
+Runtime* Runtime::CurrentOrNull() { return g_current; }
+
+// ---- scenes -------------------------------------------------------------
+
+std::string Runtime::ScenePath(const std::string& name) const {
+    return (fs::path(options_.assetRoot) / "scenes" / (name + ".json")).string();
+}
+
+void Runtime::LoadScene(const std::string& name) { LoadSceneAsync(name); }
+
+std::shared_ptr<SceneLoadOperation> Runtime::LoadSceneAsync(const std::string& name) {
+    std::error_code ec;
+    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos ||
+        !fs::is_regular_file(ScenePath(name), ec)) {
+        throw ArgumentException("Scene '" + name + "' couldn't be loaded: no such scene in " + options_.assetRoot +
+                                "/scenes.");
+    }
+    auto op = std::make_shared<SceneLoadOperation>();
+    op->scene_ = name;
+    pendingLoads_.push_back({name, op});
+    return op;
+}
+
+void Runtime::LoadSceneNow(const std::string& name) {
+    const std::string rel = "scenes/" + name + ".json";
+    std::error_code ec;
+    if (name.empty() || name.find("..") != std::string::npos || !fs::is_regular_file(ScenePath(name), ec))
+        throw ArgumentException("Scene '" + name + "' couldn't be loaded: no such scene in " + options_.assetRoot +
+                                "/scenes.");
+    const nlohmann::json j = ReadJsonFile(ScenePath(name), rel);
+    LoadContext ctx(this, rel);
+    if (!j.is_object()) ctx.Fail("a scene file must hold a JSON object");
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (it.key() != "objects") {
+            PathScope s(ctx, it.key());
+            ctx.Fail("unknown key '" + it.key() + "' in a scene file");
+        }
+    }
+    BuiltTree tree;
+    if (j.contains("objects")) {
+        PathScope s(ctx, "objects");
+        tree = ObjectBuilder::BuildList(*this, j["objects"], ctx, false);
+    }
+    ReplaceScene(name, std::move(tree.objects), tree.roots);
+}
+
+void Runtime::LoadSceneFromJson(const std::string& sceneName, const std::string& jsonText,
+                                const std::string& fileName) {
+    const nlohmann::json j = ParseJsonText(jsonText, fileName);
+    LoadContext ctx(this, fileName);
+    if (!j.is_object()) ctx.Fail("a scene file must hold a JSON object");
+    BuiltTree tree;
+    if (j.contains("objects")) {
+        PathScope s(ctx, "objects");
+        tree = ObjectBuilder::BuildList(*this, j["objects"], ctx, false);
+    }
+    ReplaceScene(sceneName, std::move(tree.objects), tree.roots);
+}
+
+void Runtime::ReplaceScene(const std::string& name, std::vector<std::unique_ptr<SceneObject>> objects,
+                           const std::vector<SceneObject*>& roots) {
+    if (active_) {
+        for (auto& entry : subsystems_) {
+            Scene& s = *active_;
+            InvokeGuarded("scene unloading", [&] { entry.system->OnSceneUnloading(s); });
+        }
+        auto oldRoots = active_->roots_;
+        for (SceneObject* r : oldRoots) {
+            if (r->IsAlive()) DestroyObjectNow(*r, true);
+        }
+        active_->loaded_ = false;
+        // Requests made by the old scene for its own objects are void now.
+        destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
+                                           [](const Ref<Object>& r) { return r == nullptr; }),
+                            destroyQueue_.end());
+    }
+    active_ = std::make_unique<Scene>(name);
+    Adopt(std::move(objects), roots, *active_, nullptr);
+    for (auto& entry : subsystems_) {
+        Scene& s = *active_;
+        InvokeGuarded("scene loaded", [&] { entry.system->OnSceneLoaded(s); });
+    }
+    RunStartupHooks();
+}
+
+void Runtime::RunStartupHooks() {
+    if (startupDone_) return;
+    startupDone_ = true;
+    for (auto& hook : GlobalStartupHooks()) InvokeGuarded("start-up hook", [&] { hook(*this); });
+    for (auto& hook : startupHooks_) InvokeGuarded("start-up hook", [&] { hook(*this); });
+}
+
+void Runtime::AddStartupHook(std::function<void(Runtime&)> hook) {
+    if (startupDone_) {
+        InvokeGuarded("start-up hook", [&] { hook(*this); });
+        return;
+    }
+    startupHooks_.push_back(std::move(hook));
+}
+
+bool Runtime::RegisterGlobalStartupHook(std::function<void(Runtime&)> hook) {
+    GlobalStartupHooks().push_back(std::move(hook));
+    return true;
+}
+
+void Runtime::KeepAcrossLoads(SceneObject& object) {
+    SceneObject* root = &object.Node().Root().Owner();
+    if (root->scene_ == persistent_.get()) return;
+    if (root->scene_) {
+        auto& roots = root->scene_->roots_;
+        roots.erase(std::remove(roots.begin(), roots.end(), root), roots.end());
+    }
+    persistent_->roots_.push_back(root);
+    std::vector<SceneObject*> stack{root};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        o->scene_ = persistent_.get();
+        for (SceneNode* c : o->node_.Children()) stack.push_back(&c->Owner());
+    }
+}
+
+// ---- objects ------------------------------------------------------------
+
+void Runtime::Adopt(std::vector<std::unique_ptr<SceneObject>> objects, const std::vector<SceneObject*>& roots,
+                    Scene& scene, SceneObject* parent) {
+    for (auto& o : objects) {
+        o->scene_ = &scene;
+        o->live_ = true;
+        o->registryIndex_ = static_cast<long>(objects_.size());
+        objects_.push_back(std::move(o));
+    }
+    for (SceneObject* r : roots) {
+        if (parent) {
+            r->node_.SetParentRaw(&parent->node_);
+        } else {
+            scene.roots_.push_back(r);
+        }
+    }
+    for (SceneObject* r : roots) {
+        const bool parentActive = !parent || parent->activeInHierarchy_;
+        UpdateActive(*r, parentActive);
+    }
+}
+
+SceneObject& Runtime::CreateObject(const std::string& name, SceneObject* parent) {
+    if (!active_) active_ = std::make_unique<Scene>("Untitled");
+    std::vector<std::unique_ptr<SceneObject>> objs;
+    objs.push_back(std::make_unique<SceneObject>(*this, name));
+    SceneObject& o = *objs.front();
+    Scene& scene = parent && parent->scene_ ? *parent->scene_ : *active_;
+    Adopt(std::move(objs), {&o}, scene, parent);
+    return o;
+}
+
+SceneObject& Runtime::Instantiate(const SceneObject& source, const glm::vec3& position, const glm::quat& rotation,
+                                  SceneObject* parent) {
+    if (!source.IsAlive()) throw ArgumentNullException("The object you want to copy is null.");
+    if (!active_) active_ = std::make_unique<Scene>("Untitled");
+    BuiltTree tree = ObjectBuilder::Clone(*this, source);
+    SceneObject& root = *tree.roots.front();
+    if (parent) root.node_.SetParentRaw(&parent->node_);
+    root.node_.SetPositionAndRotation(position, rotation);
+    Scene& scene = parent && parent->scene_ ? *parent->scene_ : *active_;
+    Adopt(std::move(tree.objects), tree.roots, scene, parent);
+    return root;
+}
+
+SceneObject& Runtime::Instantiate(const SceneObject& source, SceneObject* parent) {
+    if (!source.IsAlive()) throw ArgumentNullException("The object you want to copy is null.");
+    if (!active_) active_ = std::make_unique<Scene>("Untitled");
+    BuiltTree tree = ObjectBuilder::Clone(*this, source);
+    SceneObject& root = *tree.roots.front();
+    Scene& scene = parent && parent->scene_ ? *parent->scene_ : *active_;
+    Adopt(std::move(tree.objects), tree.roots, scene, parent);
+    return root;
+}
+
+SceneObject& Runtime::InstantiateTemplate(const std::string& path, const glm::vec3& position,
+                                          const glm::quat& rotation, SceneObject* parent) {
+    return Instantiate(templates_->Get(path), position, rotation, parent);
+}
+
+void Runtime::Destroy(Object* object) {
+    if (!object || !object->IsAlive() || object->IsDestroyRequested()) return;
+    if (auto* so = dynamic_cast<SceneObject*>(object)) {
+        if (so->IsTemplate() || !so->live_) return;
+    }
+    if (dynamic_cast<Asset*>(object)) return;  // assets live for the whole run
+    object->MarkDestroyRequested();
+    destroyQueue_.push_back(Ref<Object>(object));
+}
+
+SceneObject* Runtime::FindObjectByName(const std::string& name) const {
+    SceneObject* found = nullptr;
+    ForEachLoadedObject(
+        [&](SceneObject& o) {
+            if (!found && o.Name() == name) found = &o;
+        },
+        false);
+    return found;
+}
+
+void Runtime::CollectInScene(const Scene& scene, const std::function<void(SceneObject&)>& fn, bool includeInactive) {
+    std::vector<SceneObject*> stack;
+    for (auto it = scene.roots_.rbegin(); it != scene.roots_.rend(); ++it) stack.push_back(*it);
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (!o->IsAlive()) continue;
+        if (!includeInactive && !o->activeInHierarchy_) continue;
+        fn(*o);
+        const auto& kids = o->node_.Children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->Owner());
+    }
+}
+
+void Runtime::ForEachLoadedObject(const std::function<void(SceneObject&)>& fn, bool includeInactive) const {
+    if (active_) CollectInScene(*active_, fn, includeInactive);
+    CollectInScene(*persistent_, fn, includeInactive);
+}
+
+// ---- activation ---------------------------------------------------------
+
+void Runtime::UpdateActive(SceneObject& o, bool parentActive) {
+    if (!o.IsAlive() || !o.live_) return;
+    const bool now = parentActive && o.activeSelf_;
+    if (now != o.activeInHierarchy_) {
+        o.activeInHierarchy_ = now;
+        if (now) {
+            // Each component is created, then enabled, before the next one.
+            for (size_t i = 0; i < o.components_.size(); ++i) {
+                Component& c = *o.components_[i];
+                if (!c.IsAlive() || c.IsDestroyRequested()) continue;
+                EnsureCreated(c);
+                if (c.enabled_ && o.activeInHierarchy_ && !c.enabledNotified_ && c.IsAlive()) NotifyEnable(c);
+                if (!o.activeInHierarchy_) break;  // a moment deactivated the object again
+            }
+        } else {
+            for (size_t i = 0; i < o.components_.size(); ++i) {
+                Component& c = *o.components_[i];
+                if (c.enabledNotified_) NotifyDisable(c);
+                if (auto* b = dynamic_cast<Behaviour*>(&c)) b->StopAllRoutines();
+            }
+        }
+    }
+    // Children read the state the object has now (a moment may have changed it).
+    const auto kids = o.node_.Children();
+    for (SceneNode* k : kids) UpdateActive(k->Owner(), o.activeInHierarchy_);
+}
+
+void Runtime::EnsureCreated(Component& c) {
+    if (c.created_) return;
+    c.created_ = true;
+    c.listIndex_ = static_cast<long>(created_.size());
+    created_.push_back(&c);
+    Invoke(c, "OnCreate", [&] { c.OnCreate(); });
+}
+
+void Runtime::NotifyEnable(Component& c) {
+    c.enabledNotified_ = true;
+    Invoke(c, "OnEnable", [&] { c.OnEnable(); });
+    if (!c.started_ && !c.startQueued_) {
+        c.startQueued_ = true;
+        startQueue_.push_back(Ref<Component>(&c));
+    }
+}
+
+void Runtime::NotifyDisable(Component& c) {
+    c.enabledNotified_ = false;
+    Invoke(c, "OnDisable", [&] { c.OnDisable(); });
+}
+
+void Runtime::OnComponentAttached(Component& c) {
+    SceneObject& o = c.Owner();
+    if (!o.live_ || !o.activeInHierarchy_) return;
+    EnsureCreated(c);
+    if (c.enabled_ && o.activeInHierarchy_ && !c.enabledNotified_ && c.IsAlive()) NotifyEnable(c);
+}
+
+void Runtime::OnActiveChanged(SceneObject& o) {
+    if (!o.live_) return;
+    const SceneNode* p = o.node_.Parent();
+    UpdateActive(o, !p || p->Owner().activeInHierarchy_);
+}
+
+void Runtime::OnEnabledChanged(Component& c) {
+    SceneObject& o = c.Owner();
+    if (!o.live_ || !o.activeInHierarchy_ || c.IsDestroyRequested()) return;
+    EnsureCreated(c);
+    if (c.enabled_ && !c.enabledNotified_)
+        NotifyEnable(c);
+    else if (!c.enabled_ && c.enabledNotified_)
+        NotifyDisable(c);
+}
+
+// ---- destruction --------------------------------------------------------
+
+void Runtime::UnlistComponent(Component& c) {
+    if (c.listIndex_ >= 0 && static_cast<size_t>(c.listIndex_) < created_.size() && created_[c.listIndex_] == &c) {
+        created_[c.listIndex_] = nullptr;
+        ++createdNulls_;
+    }
+    c.listIndex_ = -1;
+}
+
+void Runtime::DestroyComponentNow(Component& c) {
+    if (!c.IsAlive()) return;
+    if (c.enabledNotified_) NotifyDisable(c);
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) b->StopAllRoutines();
+    if (c.created_) Invoke(c, "OnDestroy", [&] { c.OnDestroy(); });
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) b->StopAllRoutines();  // started in OnDisable/OnDestroy
+    UnlistComponent(c);
+    c.MarkDead();
+}
+
+void Runtime::DestroyObjectNow(SceneObject& o, bool detachFromParent) {
+    if (!o.IsAlive()) return;
+    o.MarkDestroyRequested();
+    // Children first.
+    const auto kids = o.node_.Children();
+    for (SceneNode* k : kids) DestroyObjectNow(k->Owner(), false);
+    for (auto& c : o.components_) {
+        if (c->IsAlive() && c->enabledNotified_) NotifyDisable(*c);
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->StopAllRoutines();
+    }
+    for (auto& c : o.components_) {
+        if (c->IsAlive() && c->created_) Invoke(*c, "OnDestroy", [&] { c->OnDestroy(); });
+    }
+    for (auto& c : o.components_) {
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->StopAllRoutines();
+        UnlistComponent(*c);
+        c->MarkDead();
+    }
+    o.activeInHierarchy_ = false;
+    o.MarkDead();
+    if (o.scene_) {
+        auto& roots = o.scene_->roots_;
+        auto it = std::find(roots.begin(), roots.end(), &o);
+        if (it != roots.end()) roots.erase(it);
+    }
+    if (detachFromParent && o.node_.Parent()) o.node_.SetParentRaw(nullptr);
+    if (detachFromParent) {
+        // Free the whole subtree now: children before parents.
+        std::vector<SceneObject*> order;
+        std::vector<SceneObject*> stack{&o};
+        while (!stack.empty()) {
+            SceneObject* x = stack.back();
+            stack.pop_back();
+            order.push_back(x);
+            for (SceneNode* k : x->node_.Children()) stack.push_back(&k->Owner());
+        }
+        for (auto it = order.rbegin(); it != order.rend(); ++it) {
+            SceneObject* x = *it;
+            const long idx = x->registryIndex_;
+            if (idx < 0 || static_cast<size_t>(idx) >= objects_.size() || objects_[idx].get() != x) continue;
+            std::unique_ptr<SceneObject> owned = std::move(objects_[idx]);
+            if (static_cast<size_t>(idx) != objects_.size() - 1) {
+                objects_[idx] = std::move(objects_.back());
+                objects_[idx]->registryIndex_ = idx;
+            }
+            objects_.pop_back();
+            owned.reset();
+        }
+    }
+}
+
+void Runtime::FlushDestroys() {
+    // Moments run here may request more destructions: repeat (bounded).
+    for (int round = 0; round < 16 && !destroyQueue_.empty(); ++round) {
+        auto queue = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (const Ref<Object>& r : queue) {
+            Object* obj = r.Get();
+            if (!obj) continue;  // gone already (a parent took it along)
+            if (auto* so = dynamic_cast<SceneObject*>(obj)) {
+                DestroyObjectNow(*so, true);
+            } else if (auto* c = dynamic_cast<Component*>(obj)) {
+                SceneObject& owner = c->Owner();
+                DestroyComponentNow(*c);
+                auto& comps = owner.components_;
+                comps.erase(std::remove_if(comps.begin(), comps.end(), [c](auto& p) { return p.get() == c; }),
+                            comps.end());
+            }
+        }
+    }
+}
+
+void Runtime::CompactComponentList() {
+    if (createdNulls_ == 0) return;
+    size_t w = 0;
+    for (size_t i = 0; i < created_.size(); ++i) {
+        if (Component* c = created_[i]) {
+            c->listIndex_ = static_cast<long>(w);
+            created_[w++] = c;
+        }
+    }
+    created_.resize(w);
+    createdNulls_ = 0;
+}
+
+// ---- frame --------------------------------------------------------------
+
+void Runtime::RunPendingStarts() {
+    // Components enabled during this step start next frame.
+    auto queue = std::move(startQueue_);
+    startQueue_.clear();
+    for (const Ref<Component>& r : queue) {
+        Component* c = r.Get();
+        if (!c) continue;
+        c->startQueued_ = false;
+        if (c->started_ || c->IsDestroyRequested()) continue;
+        if (!c->enabledNotified_) continue;  // queued again when re-enabled
+        c->started_ = true;
+        Invoke(*c, "OnStart", [&] { c->OnStart(); });
+    }
+}
+
+void Runtime::Step(float unscaledDeltaTime) {
+    time_.BeginFrame(unscaledDeltaTime);
+
+    // 1. physics steps
+    const int steps = time_.TakeDuePhysicsSteps();
+    for (int s = 0; s < steps; ++s) {
+        time_.SetInPhysicsStep(true);
+        const size_t n = created_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = created_[i];
+            if (c && c->started_ && c->enabledNotified_) Invoke(*c, "OnPhysicsStep", [c] { c->OnPhysicsStep(); });
+        }
+        for (size_t k = 0; k < subsystems_.size(); ++k) {
+            Subsystem* sys = subsystems_[k].system.get();
+            InvokeGuarded("physics step", [&] { sys->OnPhysicsStep(time_.FixedDeltaTime()); });
+        }
+        time_.SetInPhysicsStep(false);
+    }
+
+    // 2. input
+    pointer_.BeginFrame();
+    for (size_t k = 0; k < subsystems_.size(); ++k) {
+        Subsystem* sys = subsystems_[k].system.get();
+        InvokeGuarded("input", [&] { sys->OnInput(); });
+    }
+
+    // 3. first-frame moments
+    RunPendingStarts();
+
+    // 4. every-frame moments, in scene order
+    {
+        const size_t n = created_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = created_[i];
+            if (c && c->started_ && c->enabledNotified_) Invoke(*c, "OnFrame", [c] { c->OnFrame(); });
+        }
+    }
+
+    // 5. routines
+    routines_->Update();
+
+    // 6. agents, animators, tweens
+    for (size_t k = 0; k < subsystems_.size(); ++k) {
+        Subsystem* sys = subsystems_[k].system.get();
+        InvokeGuarded("late frame", [&] { sys->OnLateFrame(time_.DeltaTime()); });
+    }
+
+    // 7. rendering, then the GUI pass
+    for (size_t k = 0; k < subsystems_.size(); ++k) {
+        Subsystem* sys = subsystems_[k].system.get();
+        InvokeGuarded("render", [&] { sys->OnRender(); });
+    }
+    for (size_t k = 0; k < subsystems_.size(); ++k) {
+        Subsystem* sys = subsystems_[k].system.get();
+        InvokeGuarded("gui begin", [&] { sys->OnGuiBegin(); });
+    }
+    {
+        const size_t n = created_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = created_[i];
+            if (c && c->started_ && c->enabledNotified_) Invoke(*c, "OnGui", [c] { c->OnGui(); });
+        }
+    }
+    for (size_t k = subsystems_.size(); k-- > 0;) {
+        Subsystem* sys = subsystems_[k].system.get();
+        InvokeGuarded("gui end", [&] { sys->OnGuiEnd(); });
+    }
+
+    // 8. end of frame
+    FlushDestroys();
+    CompactComponentList();
+    if (!pendingLoads_.empty()) {
+        // The last request of the frame wins; earlier ones complete with it.
+        auto loads = std::move(pendingLoads_);
+        pendingLoads_.clear();
+        const std::string name = loads.back().name;
+        bool ok = true;
+        try {
+            LoadSceneNow(name);
+        } catch (const std::exception& e) {
+            ok = false;
+            log_.Exception(e, "loading scene " + name);
+        }
+        CompactComponentList();
+        for (auto& l : loads) {
+            l.op->done_ = true;
+            l.op->failed_ = !ok;
+            for (auto& fn : l.op->completed_) InvokeGuarded("scene load completed", fn);
+        }
+    }
+    for (size_t k = 0; k < subsystems_.size(); ++k) {
+        Subsystem* sys = subsystems_[k].system.get();
+        InvokeGuarded("end of frame", [&] { sys->OnEndFrame(); });
+    }
+}
+
+void Runtime::SetApplicationPaused(bool paused) {
+    if (appPaused_ == paused) return;
+    appPaused_ = paused;
+    const size_t n = created_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = created_[i];
+        if (c && c->IsAlive() && c->Owner().ActiveInHierarchy())
+            Invoke(*c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
+    }
+}
+
+// ---- subsystems ---------------------------------------------------------
+
+Subsystem* Runtime::FindSubsystemByType(std::type_index t) const {
+    for (auto& e : subsystems_)
+        if (e.type == t) return e.system.get();
+    return nullptr;
+}
+
+Subsystem& Runtime::AddSubsystem(std::type_index t, std::unique_ptr<Subsystem> s) {
+    Subsystem& ref = *s;
+    const int order = ref.Order();
+    auto it = std::find_if(subsystems_.begin(), subsystems_.end(),
+                           [order](const SubsystemEntry& e) { return e.system->Order() > order; });
+    subsystems_.insert(it, SubsystemEntry{t, std::move(s)});
+    return ref;
+}
+
+}  // namespace platform

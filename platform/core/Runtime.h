@@ -1,0 +1,315 @@
+#pragma once
+// The engine: owns the clock, the log, random numbers, assets, templates,
+// scenes, scene objects, routines and subsystems, and runs the frame loop.
+//
+// One frame (Step):
+//   1. due physics steps: physics-step moments, then each subsystem's step
+//      (the physics world simulates and reports contacts and triggers);
+//   2. input; 3. first-frame moments; 4. every-frame moments (scene order);
+//   5. routines resume; 6. late subsystems (agents, animators, tweens);
+//   7. rendering and the GUI pass; 8. pending destructions, then a pending
+//   scene load.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/AssetStore.h"
+#include "platform/core/Component.h"
+#include "platform/core/Device.h"
+#include "platform/core/Log.h"
+#include "platform/core/Pointer.h"
+#include "platform/core/Random.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Subsystem.h"
+#include "platform/core/TemplateLibrary.h"
+#include "platform/core/Time.h"
+
+namespace platform {
+
+struct RuntimeOptions {
+    // Folder holding scenes/, templates/, levels/, data/, resources/, settings/.
+    std::string assetRoot;
+    // Per-app data directory; empty: SDL's preference path (or the environment).
+    std::string dataDir;
+    uint64_t seed = 1;
+    bool headless = true;
+    int screenWidth = 540;
+    int screenHeight = 960;
+};
+
+// Progress of a scene load requested with LoadSceneAsync.
+class SceneLoadOperation {
+public:
+    bool IsDone() const { return done_; }
+    bool Failed() const { return failed_; }
+    float Progress() const { return done_ ? 1.0f : 0.0f; }
+    const std::string& SceneName() const { return scene_; }
+    // Called once the new scene's objects are created and enabled.
+    void OnCompleted(std::function<void()> fn) { completed_.push_back(std::move(fn)); }
+
+private:
+    friend class Runtime;
+    std::string scene_;
+    bool done_ = false;
+    bool failed_ = false;
+    std::vector<std::function<void()>> completed_;
+};
+
+class Runtime {
+public:
+    explicit Runtime(RuntimeOptions options);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The runtime of this process (the last one constructed and still alive).
+    static Runtime& Current();
+    static Runtime* CurrentOrNull();
+
+    const RuntimeOptions& Options() const { return options_; }
+    bool IsHeadless() const { return options_.headless; }
+    Time& GetTime() { return time_; }
+    Log& GetLog() { return log_; }
+    Random& GetRandom() { return random_; }
+    AssetStore& Assets() { return *assets_; }
+    TemplateLibrary& Templates() { return *templates_; }
+    RoutineScheduler& Routines() { return *routines_; }
+    Pointer& GetPointer() { return pointer_; }
+    Device& GetDevice() { return device_; }
+    const std::string& PersistentDataPath() const { return dataPath_; }
+
+    // ---- scenes -------------------------------------------------------
+    // Replaces the active scene at the end of this frame. Throws
+    // ArgumentException at once when no such scene file exists.
+    void LoadScene(const std::string& name);
+    std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name);
+    // Replaces the active scene now (start-up, tools, tests). Throws
+    // DataFileError for a bad file and keeps the current scene.
+    void LoadSceneNow(const std::string& name);
+    // Builds a scene from JSON text (tests and tools); fileName is used in errors.
+    void LoadSceneFromJson(const std::string& sceneName, const std::string& jsonText,
+                           const std::string& fileName = "<memory>");
+    Scene* ActiveScene() const { return active_.get(); }
+    Scene& PersistentScene() { return *persistent_; }
+    // The object (a root) survives scene loads.
+    void KeepAcrossLoads(SceneObject& object);
+    std::string ScenePath(const std::string& name) const;
+
+    // ---- objects ------------------------------------------------------
+    // A new empty live object in the active scene (or under parent).
+    SceneObject& CreateObject(const std::string& name, SceneObject* parent = nullptr);
+    // Copies a template or live object. References inside the copy point at
+    // the copy's objects; references outside it are kept.
+    SceneObject& Instantiate(const SceneObject& source, const glm::vec3& position, const glm::quat& rotation,
+                             SceneObject* parent = nullptr);
+    // Keeps the source's local pose under parent (or its pose at the root).
+    SceneObject& Instantiate(const SceneObject& source, SceneObject* parent = nullptr);
+    SceneObject& InstantiateTemplate(const std::string& path, const glm::vec3& position, const glm::quat& rotation,
+                                     SceneObject* parent = nullptr);
+    // Copies the object holding component and returns the copy's matching component.
+    template <class T>
+    T& Instantiate(const T& component, const glm::vec3& position, const glm::quat& rotation,
+                   SceneObject* parent = nullptr);
+    template <class T>
+    T& Instantiate(const T& component, SceneObject* parent = nullptr);
+
+    // Requests destruction at the end of the frame (objects: with children).
+    void Destroy(Object* object);
+    void Destroy(Object& object) { Destroy(&object); }
+
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    SceneObject* FindObjectByName(const std::string& name) const;
+
+    // ---- frame --------------------------------------------------------
+    void Step(float unscaledDeltaTime);
+    // Runs once, after the first scene's objects are created and enabled,
+    // before any first-frame moment.
+    void AddStartupHook(std::function<void(Runtime&)> hook);
+    // Hooks registered for every runtime of the process (integrations).
+    static bool RegisterGlobalStartupHook(std::function<void(Runtime&)> hook);
+    // Window minimised / focus lost (true) and back (false).
+    void SetApplicationPaused(bool paused);
+    bool IsApplicationPaused() const { return appPaused_; }
+    // Asked by the host (window closed, --frames reached).
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
+    // ---- subsystems ---------------------------------------------------
+    // Created on first use with T(Runtime&).
+    template <class T>
+    T& GetSubsystem();
+    template <class T>
+    T* FindSubsystem() const;
+
+    // Calls fn as an engine moment of c: an exception is logged with its
+    // type and the component's context, and does not propagate.
+    template <class F>
+    void Invoke(Component& c, const char* moment, F&& fn);
+    // Same for callbacks that belong to no component.
+    template <class F>
+    void InvokeGuarded(const std::string& context, F&& fn);
+
+    // ---- engine internals (scene objects and components call these) ----
+    void OnComponentAttached(Component& c);
+    void OnActiveChanged(SceneObject& o);
+    void OnEnabledChanged(Component& c);
+    void OnLayerChanged(SceneObject&) {}
+    // Moves built objects into a scene and activates them in order.
+    void Adopt(std::vector<std::unique_ptr<SceneObject>> objects, const std::vector<SceneObject*>& roots,
+               Scene& scene, SceneObject* parent);
+    std::vector<Component*>& CreatedComponents() { return created_; }
+    size_t ObjectCount() const { return objects_.size(); }
+
+private:
+    void CreateAndEnable(SceneObject& o);
+    void UpdateActive(SceneObject& o, bool parentActive);
+    void NotifyEnable(Component& c);
+    void NotifyDisable(Component& c);
+    void EnsureCreated(Component& c);
+    void RunPendingStarts();
+    void FlushDestroys();
+    void DestroyObjectNow(SceneObject& o, bool detachFromParent);
+    void DestroyComponentNow(Component& c);
+    void UnlistComponent(Component& c);
+    void ReplaceScene(const std::string& name, std::vector<std::unique_ptr<SceneObject>> objects,
+                      const std::vector<SceneObject*>& roots);
+    void RunStartupHooks();
+    void CompactComponentList();
+    Subsystem* FindSubsystemByType(std::type_index t) const;
+    Subsystem& AddSubsystem(std::type_index t, std::unique_ptr<Subsystem> s);
+    static void CollectInScene(const Scene& scene, const std::function<void(SceneObject&)>& fn, bool includeInactive);
+    void ForEachLoadedObject(const std::function<void(SceneObject&)>& fn, bool includeInactive) const;
+
+    RuntimeOptions options_;
+    std::string dataPath_;
+    Time time_;
+    Log log_;
+    Random random_;
+    Pointer pointer_;
+    Device device_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<AssetStore> assets_;
+    std::unique_ptr<TemplateLibrary> templates_;
+    std::unique_ptr<Scene> active_;
+    std::unique_ptr<Scene> persistent_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<Component*> created_;
+    size_t createdNulls_ = 0;
+    std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<Object>> destroyQueue_;
+    struct PendingLoad {
+        std::string name;
+        std::shared_ptr<SceneLoadOperation> op;
+    };
+    std::vector<PendingLoad> pendingLoads_;
+    std::vector<std::function<void(Runtime&)>> startupHooks_;
+    struct SubsystemEntry {
+        std::type_index type;
+        std::unique_ptr<Subsystem> system;
+    };
+    std::vector<SubsystemEntry> subsystems_;
+    bool startupDone_ = false;
+    bool appPaused_ = false;
+    bool quitRequested_ = false;
+    bool tearingDown_ = false;
+    Runtime* previous_ = nullptr;
+};
+
+// ---- template definitions ---------------------------------------------
+
+template <class T>
+T& Runtime::Instantiate(const T& component, const glm::vec3& position, const glm::quat& rotation,
+                        SceneObject* parent) {
+    const Component& c = dynamic_cast<const Component&>(component);
+    const SceneObject& src = c.Owner();
+    SceneObject& copy = Instantiate(src, position, rotation, parent);
+    // Same component index in the copy.
+    const auto& comps = src.Components();
+    for (size_t i = 0; i < comps.size(); ++i) {
+        if (comps[i].get() == &c) return dynamic_cast<T&>(*copy.Components()[i]);
+    }
+    throw InvalidOperationException("Component not found on its own object.");
+}
+
+template <class T>
+T& Runtime::Instantiate(const T& component, SceneObject* parent) {
+    const Component& c = dynamic_cast<const Component&>(component);
+    const SceneObject& src = c.Owner();
+    SceneObject& copy = Instantiate(src, parent);
+    const auto& comps = src.Components();
+    for (size_t i = 0; i < comps.size(); ++i) {
+        if (comps[i].get() == &c) return dynamic_cast<T&>(*copy.Components()[i]);
+    }
+    throw InvalidOperationException("Component not found on its own object.");
+}
+
+template <class T>
+T* Runtime::FindObjectOfType(bool includeInactive) const {
+    T* found = nullptr;
+    ForEachLoadedObject(
+        [&](SceneObject& o) {
+            if (!found && !o.IsDestroyRequested()) found = o.GetComponent<T>();
+        },
+        includeInactive);
+    return found;
+}
+
+template <class T>
+std::vector<T*> Runtime::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    ForEachLoadedObject(
+        [&](SceneObject& o) {
+            if (o.IsDestroyRequested()) return;
+            for (T* p : o.GetComponents<T>()) out.push_back(p);
+        },
+        includeInactive);
+    return out;
+}
+
+template <class T>
+T& Runtime::GetSubsystem() {
+    if (Subsystem* s = FindSubsystemByType(typeid(T))) return static_cast<T&>(*s);
+    return static_cast<T&>(AddSubsystem(typeid(T), std::make_unique<T>(*this)));
+}
+
+template <class T>
+T* Runtime::FindSubsystem() const {
+    return static_cast<T*>(FindSubsystemByType(typeid(T)));
+}
+
+std::string ComponentContext(const Component& c, const char* moment);
+
+template <class F>
+void Runtime::Invoke(Component& c, const char* moment, F&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        log_.Exception(e, ComponentContext(c, moment));
+    } catch (...) {
+        log_.Write("Unknown exception", LogLevel::Exception, ComponentContext(c, moment));
+    }
+}
+
+template <class F>
+void Runtime::InvokeGuarded(const std::string& context, F&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        log_.Exception(e, context);
+    } catch (...) {
+        log_.Write("Unknown exception", LogLevel::Exception, context);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,241 @@
+#include "platform/core/SceneNode.h"
+
+#include <algorithm>
+#include <string>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/SceneObject.h"
+
+namespace platform {
+
+namespace {
+glm::quat QuatFromEulerDegrees(const glm::vec3& d) {
+    // Applied Z, then X, then Y (yaw last), the usual order for game cameras.
+    const glm::vec3 r = glm::radians(d);
+    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+}
+
+glm::vec3 EulerDegreesFromQuat(const glm::quat& q) {
+    // Inverse of QuatFromEulerDegrees (Y-X-Z intrinsic).
+    const glm::mat3 m = glm::mat3_cast(q);
+    float x = std::asin(std::clamp(-m[2][1], -1.0f, 1.0f));
+    float y, z;
+    if (std::abs(m[2][1]) < 0.9999f) {
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0.0f;
+    }
+    glm::vec3 deg = glm::degrees(glm::vec3(x, y, z));
+    for (int i = 0; i < 3; ++i) {
+        if (deg[i] < 0.0f) deg[i] += 360.0f;
+        if (deg[i] >= 360.0f) deg[i] -= 360.0f;
+    }
+    return deg;
+}
+}  // namespace
+
+void SceneNode::MarkDirty() {
+    // A dirty node's descendants are always dirty too: cleaning a node cleans
+    // its ancestors first, so the walk can stop here.
+    if (dirty_) return;
+    dirty_ = true;
+    for (SceneNode* c : children_) c->MarkDirty();
+}
+
+void SceneNode::SetLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    MarkDirty();
+}
+void SceneNode::SetLocalRotation(const glm::quat& r) {
+    localRotation_ = glm::normalize(r);
+    MarkDirty();
+}
+void SceneNode::SetLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    MarkDirty();
+}
+void SceneNode::SetLocalPose(const glm::vec3& p, const glm::quat& r) {
+    localPosition_ = p;
+    localRotation_ = glm::normalize(r);
+    MarkDirty();
+}
+glm::vec3 SceneNode::LocalEulerAngles() const { return EulerDegreesFromQuat(localRotation_); }
+void SceneNode::SetLocalEulerAngles(const glm::vec3& degrees) {
+    SetLocalRotation(QuatFromEulerDegrees(degrees));
+}
+
+const glm::mat4& SceneNode::WorldMatrix() const {
+    if (dirty_) {
+        glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                          glm::scale(glm::mat4(1.0f), localScale_);
+        world_ = parent_ ? parent_->WorldMatrix() * local : local;
+        dirty_ = false;
+    }
+    return world_;
+}
+
+glm::vec3 SceneNode::Position() const { return glm::vec3(WorldMatrix()[3]); }
+
+glm::quat SceneNode::Rotation() const {
+    glm::quat r = localRotation_;
+    for (const SceneNode* p = parent_; p; p = p->parent_) r = p->localRotation_ * r;
+    return r;
+}
+
+glm::vec3 SceneNode::LossyScale() const {
+    glm::vec3 s = localScale_;
+    for (const SceneNode* p = parent_; p; p = p->parent_) s *= p->localScale_;
+    return s;
+}
+
+void SceneNode::SetPosition(const glm::vec3& p) {
+    if (parent_) {
+        localPosition_ = glm::vec3(glm::inverse(parent_->WorldMatrix()) * glm::vec4(p, 1.0f));
+    } else {
+        localPosition_ = p;
+    }
+    MarkDirty();
+}
+
+void SceneNode::SetRotation(const glm::quat& r) {
+    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * r : r);
+    MarkDirty();
+}
+
+void SceneNode::SetPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
+    SetRotation(r);
+    SetPosition(p);
+}
+
+glm::vec3 SceneNode::EulerAngles() const { return EulerDegreesFromQuat(Rotation()); }
+void SceneNode::SetEulerAngles(const glm::vec3& degrees) { SetRotation(QuatFromEulerDegrees(degrees)); }
+
+void SceneNode::SetForward(const glm::vec3& direction, const glm::vec3& up) {
+    const float len = glm::length(direction);
+    if (len < 1e-6f) return;
+    glm::vec3 f = direction / len;
+    glm::vec3 u = up;
+    if (std::abs(glm::dot(f, glm::normalize(u))) > 0.9999f) {
+        u = std::abs(f.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, 1);
+    }
+    glm::vec3 right = glm::normalize(glm::cross(u, f));
+    glm::vec3 trueUp = glm::cross(f, right);
+    glm::mat3 basis(right, trueUp, f);  // columns: +X, +Y, +Z
+    SetRotation(glm::quat_cast(basis));
+}
+
+void SceneNode::LookAt(const glm::vec3& target, const glm::vec3& up) { SetForward(target - Position(), up); }
+
+void SceneNode::Rotate(const glm::vec3& localEulerDegrees) {
+    SetLocalRotation(localRotation_ * QuatFromEulerDegrees(localEulerDegrees));
+}
+
+glm::vec3 SceneNode::TransformPoint(const glm::vec3& local) const {
+    return glm::vec3(WorldMatrix() * glm::vec4(local, 1.0f));
+}
+glm::vec3 SceneNode::InverseTransformPoint(const glm::vec3& world) const {
+    return glm::vec3(glm::inverse(WorldMatrix()) * glm::vec4(world, 1.0f));
+}
+glm::vec3 SceneNode::TransformVector(const glm::vec3& local) const {
+    return glm::vec3(WorldMatrix() * glm::vec4(local, 0.0f));
+}
+
+void SceneNode::DetachFromParent() {
+    if (!parent_) return;
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    parent_ = nullptr;
+}
+
+void SceneNode::SetParent(SceneNode* parent, bool keepWorldPose) {
+    if (parent == parent_) return;
+    if (parent == this || (parent && parent->IsChildOf(*this))) {
+        throw ArgumentException("A node cannot become a child of itself or of its own descendant.");
+    }
+    const glm::vec3 wp = Position();
+    const glm::quat wr = Rotation();
+    const glm::vec3 ws = LossyScale();
+    DetachFromParent();
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (keepWorldPose) {
+        glm::vec3 ps = parent_ ? parent_->LossyScale() : glm::vec3(1.0f);
+        for (int i = 0; i < 3; ++i) localScale_[i] = std::abs(ps[i]) > 1e-12f ? ws[i] / ps[i] : ws[i];
+        localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * wr : wr);
+        dirty_ = false;
+        MarkDirty();
+        SetPosition(wp);
+    } else {
+        dirty_ = false;
+        MarkDirty();
+    }
+    owner_->OnParentChanged();
+}
+
+void SceneNode::SetParentRaw(SceneNode* parent) {
+    DetachFromParent();
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    dirty_ = false;
+    MarkDirty();
+}
+
+SceneNode& SceneNode::Child(size_t index) const {
+    if (index >= children_.size()) throw IndexOutOfRangeException("Child index out of range.");
+    return *children_[index];
+}
+
+int SceneNode::SiblingIndex() const {
+    if (!parent_) return owner_->RootIndex();
+    auto& sib = parent_->children_;
+    return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
+}
+
+void SceneNode::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    index = std::clamp(index, 0, static_cast<int>(sib.size()));
+    sib.insert(sib.begin() + index, this);
+}
+
+bool SceneNode::IsChildOf(const SceneNode& ancestor) const {
+    for (const SceneNode* p = parent_; p; p = p->parent_)
+        if (p == &ancestor) return true;
+    return false;
+}
+
+SceneNode& SceneNode::Root() {
+    SceneNode* n = this;
+    while (n->parent_) n = n->parent_;
+    return *n;
+}
+
+SceneNode* SceneNode::Find(const std::string& path) const {
+    const SceneNode* cur = this;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const SceneNode* next = nullptr;
+        for (SceneNode* c : cur->children_) {
+            if (c->Owner().Name() == part) {
+                next = c;
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        cur = next;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return const_cast<SceneNode*>(cur);
+}
+
+}  // namespace platform

@@ -1,0 +1,95 @@
+#pragma once
+// Position, rotation and scale of a scene object, its parent and children,
+// with a cached world matrix. Forward is +Z, up is +Y, right is +X.
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace platform {
+
+class SceneObject;
+
+class SceneNode {
+public:
+    explicit SceneNode(SceneObject& owner) : owner_(&owner) {}
+    SceneNode(const SceneNode&) = delete;
+    SceneNode& operator=(const SceneNode&) = delete;
+
+    SceneObject& Owner() const { return *owner_; }
+
+    // Local pose, relative to the parent.
+    const glm::vec3& LocalPosition() const { return localPosition_; }
+    const glm::quat& LocalRotation() const { return localRotation_; }
+    const glm::vec3& LocalScale() const { return localScale_; }
+    void SetLocalPosition(const glm::vec3& p);
+    void SetLocalRotation(const glm::quat& r);
+    void SetLocalScale(const glm::vec3& s);
+    void SetLocalPose(const glm::vec3& p, const glm::quat& r);
+    glm::vec3 LocalEulerAngles() const;  // degrees
+    void SetLocalEulerAngles(const glm::vec3& degrees);
+
+    // World pose.
+    glm::vec3 Position() const;
+    glm::quat Rotation() const;
+    glm::vec3 LossyScale() const;
+    void SetPosition(const glm::vec3& p);
+    void SetRotation(const glm::quat& r);
+    void SetPositionAndRotation(const glm::vec3& p, const glm::quat& r);
+    glm::vec3 EulerAngles() const;  // degrees
+    void SetEulerAngles(const glm::vec3& degrees);
+
+    glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+    glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+    glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+    // Turns the node so its forward points at target, keeping up close to up.
+    void LookAt(const glm::vec3& target, const glm::vec3& up = glm::vec3(0, 1, 0));
+    void SetForward(const glm::vec3& direction, const glm::vec3& up = glm::vec3(0, 1, 0));
+    void Translate(const glm::vec3& worldOffset) { SetPosition(Position() + worldOffset); }
+    void Rotate(const glm::vec3& localEulerDegrees);
+
+    const glm::mat4& WorldMatrix() const;
+    glm::mat4 WorldToLocalMatrix() const { return glm::inverse(WorldMatrix()); }
+    glm::vec3 TransformPoint(const glm::vec3& local) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+    glm::vec3 TransformDirection(const glm::vec3& local) const { return Rotation() * local; }
+    glm::vec3 InverseTransformDirection(const glm::vec3& world) const {
+        return glm::inverse(Rotation()) * world;
+    }
+    glm::vec3 TransformVector(const glm::vec3& local) const;
+
+    // Hierarchy. keepWorldPose keeps the world position/rotation/scale as far
+    // as the new parent allows; otherwise the local pose is kept.
+    SceneNode* Parent() const { return parent_; }
+    void SetParent(SceneNode* parent, bool keepWorldPose = true);
+    size_t ChildCount() const { return children_.size(); }
+    SceneNode& Child(size_t index) const;
+    const std::vector<SceneNode*>& Children() const { return children_; }
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    bool IsChildOf(const SceneNode& ancestor) const;
+    SceneNode& Root();
+    // Direct or indirect child by name path "a/b/c"; nullptr when none.
+    SceneNode* Find(const std::string& path) const;
+
+    // Engine only: unlink without the pose bookkeeping (object teardown).
+    void SetParentRaw(SceneNode* parent);
+    void ClearParentRaw() { parent_ = nullptr; }
+
+private:
+    void MarkDirty();
+    void DetachFromParent();
+
+    SceneObject* owner_;
+    SceneNode* parent_ = nullptr;
+    std::vector<SceneNode*> children_;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+    mutable glm::mat4 world_{1.0f};
+    mutable bool dirty_ = true;
+};
+
+}  // namespace platform

@@ -1,0 +1,75 @@
+#include "platform/core/SceneObject.h"
+
+#include <algorithm>
+
+#include "platform/core/Component.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Scene.h"
+
+namespace platform {
+
+SceneObject::SceneObject(Runtime& runtime, std::string name) : runtime_(&runtime), node_(*this) {
+    SetName(std::move(name));
+}
+
+SceneObject::~SceneObject() {
+    MarkDead();
+    // Unlink from the hierarchy without touching objects already freed: the
+    // owner frees children before parents.
+    if (node_.Parent()) node_.SetParentRaw(nullptr);
+    for (SceneNode* c : node_.Children()) c->ClearParentRaw();
+    for (auto& c : components_) c->MarkDead();
+}
+
+void SceneObject::SetLayer(int layer) {
+    if (layer < 0 || layer > 31) throw ArgumentOutOfRangeException("A layer must be in 0..31.");
+    layer_ = layer;
+    if (live_) runtime_->OnLayerChanged(*this);
+}
+
+void SceneObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    if (live_) runtime_->OnActiveChanged(*this);
+}
+
+Component& SceneObject::AttachComponent(std::unique_ptr<Component> component) {
+    if (!component) throw ArgumentNullException("component");
+    component->owner_ = this;
+    Component& ref = *component;
+    components_.push_back(std::move(component));
+    if (live_) runtime_->OnComponentAttached(ref);
+    return ref;
+}
+
+void SceneObject::OnParentChanged() {
+    if (!live_) return;
+    // A root that became a child leaves the scene's root list, and back.
+    if (scene_) {
+        auto& roots = scene_->roots_;
+        auto it = std::find(roots.begin(), roots.end(), this);
+        if (node_.Parent() && it != roots.end()) roots.erase(it);
+        if (!node_.Parent() && it == roots.end()) roots.push_back(this);
+    }
+    SceneObject* parent = node_.Parent() ? &node_.Parent()->Owner() : nullptr;
+    if (parent && parent->scene_ != scene_) {
+        // Follow the parent's scene (for example into the persistent one).
+        std::vector<SceneObject*> stack{this};
+        while (!stack.empty()) {
+            SceneObject* o = stack.back();
+            stack.pop_back();
+            o->scene_ = parent->scene_;
+            for (SceneNode* c : o->node_.Children()) stack.push_back(&c->Owner());
+        }
+    }
+    runtime_->OnActiveChanged(*this);
+}
+
+int SceneObject::RootIndex() const {
+    if (!scene_) return 0;
+    auto& roots = scene_->roots_;
+    return static_cast<int>(std::find(roots.begin(), roots.end(), this) - roots.begin());
+}
+
+}  // namespace platform

@@ -1,0 +1,162 @@
+#pragma once
+// An entity of a scene: a scene node, a name, a layer (0-31), a tag, an
+// active flag and an ordered list of components.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneNode.h"
+
+namespace platform {
+
+class Component;
+class Scene;
+class Runtime;
+
+class SceneObject : public Object {
+public:
+    explicit SceneObject(Runtime& runtime, std::string name = "Object");
+    ~SceneObject() override;
+
+    Runtime& GetRuntime() const { return *runtime_; }
+    SceneNode& Node() { return node_; }
+    const SceneNode& Node() const { return node_; }
+    Scene* GetScene() const { return scene_; }
+
+    int Layer() const { return layer_; }
+    void SetLayer(int layer);
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(const std::string& tag) const { return tag_ == tag; }
+
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+
+    // An inert copy source: never created, enabled or ticked.
+    bool IsTemplate() const { return isTemplate_; }
+
+    // Adds a component; on a live object its created/enabled moments run now.
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        AttachComponent(std::move(c));
+        return ref;
+    }
+    Component& AttachComponent(std::unique_ptr<Component> component);
+
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+    // First component (in order) that is a T; T may be an interface.
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_) {
+            if (!c->IsAlive()) continue;
+            if (auto* p = dynamic_cast<T*>(c.get())) return p;
+        }
+        return nullptr;
+    }
+    template <class T>
+    bool TryGetComponent(T*& out) const {
+        out = GetComponent<T>();
+        return out != nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (c->IsAlive())
+                if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+        return out;
+    }
+    // Self first, then children depth first.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // Self first, then each parent up to the root.
+    template <class T>
+    T* GetComponentInParent() const;
+
+    // Engine only.
+    void OnParentChanged();
+    void MarkAsTemplate(bool isTemplate) { isTemplate_ = isTemplate; }
+    bool IsLive() const { return live_; }
+    int RootIndex() const;
+
+private:
+    friend class Runtime;
+    friend class Scene;
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+
+    Runtime* runtime_;
+    SceneNode node_;
+    Scene* scene_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool isTemplate_ = false;
+    // Set once the object has joined the live world (components may be created).
+    bool live_ = false;
+    long registryIndex_ = -1;
+};
+
+template <class T>
+void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
+    if (!IsAlive()) return;
+    if (!includeInactive && !activeInHierarchy_ && !isTemplate_) return;
+    for (auto& c : components_) {
+        if (!c->IsAlive()) continue;
+        if (auto* p = dynamic_cast<T*>(c.get())) {
+            out.push_back(p);
+            if (firstOnly) return;
+        }
+    }
+    for (SceneNode* child : node_.Children()) {
+        child->Owner().CollectInChildren(out, includeInactive, firstOnly);
+        if (firstOnly && !out.empty()) return;
+    }
+}
+
+template <class T>
+T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    CollectInChildren(out, includeInactive, true);
+    return out.empty() ? nullptr : out.front();
+}
+
+template <class T>
+std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    CollectInChildren(out, includeInactive, false);
+    return out;
+}
+
+template <class T>
+T* SceneObject::GetComponentInParent() const {
+    for (const SceneNode* n = &node_; n; n = n->Parent()) {
+        if (T* p = n->Owner().GetComponent<T>()) return p;
+    }
+    return nullptr;
+}
+
+}  // namespace platform
+
+namespace platform {
+template <class T>
+T* Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}
+template <class T>
+Ref<T> Component::GetComponentRef() const {
+    return Ref<T>::FromObject(dynamic_cast<Object*>(owner_->GetComponent<T>()));
+}
+}  // namespace platform

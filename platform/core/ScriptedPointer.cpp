@@ -1,0 +1,79 @@
+#include "platform/core/ScriptedPointer.h"
+
+#include <algorithm>
+
+#include "platform/core/JsonFile.h"
+#include "platform/core/LoadContext.h"
+
+namespace platform {
+
+void ScriptedPointer::Add(uint64_t frame, PointerAction action, glm::vec2 position) {
+    Event e{frame, {action, position}};
+    auto it = std::upper_bound(events_.begin(), events_.end(), frame,
+                               [](uint64_t f, const Event& ev) { return f < ev.frame; });
+    events_.insert(it, e);
+}
+
+void ScriptedPointer::Feed(uint64_t frame, Pointer& pointer) const {
+    auto it = std::lower_bound(events_.begin(), events_.end(), frame,
+                               [](const Event& ev, uint64_t f) { return ev.frame < f; });
+    for (; it != events_.end() && it->frame == frame; ++it) pointer.Queue(it->event);
+}
+
+ScriptedPointer ScriptedPointer::FromFile(const std::string& path) {
+    const nlohmann::json j = ReadJsonFile(path);
+    return FromJsonText(j.dump(), path);
+}
+
+ScriptedPointer ScriptedPointer::FromJsonText(const std::string& text, const std::string& displayName) {
+    const nlohmann::json j = ParseJsonText(text, displayName);
+    LoadContext ctx(nullptr, displayName);
+    ScriptedPointer script;
+    if (!j.is_object() || !j.contains("events") || !j["events"].is_array())
+        ctx.Fail("a pointer script holds {\"events\": [...]}");
+    PathScope s(ctx, "events");
+    const auto& events = j["events"];
+    for (size_t i = 0; i < events.size(); ++i) {
+        PathScope si(ctx, i);
+        const auto& e = events[i];
+        if (!e.is_object()) ctx.Fail("an event must be an object");
+        auto number = [&](const char* key, bool required) -> double {
+            if (!e.contains(key)) {
+                if (required) ctx.Fail(std::string("missing \"") + key + "\"");
+                return 0.0;
+            }
+            PathScope sk(ctx, key);
+            if (!e[key].is_number()) ctx.Fail("expected a number");
+            return e[key].get<double>();
+        };
+        const double frame = number("frame", true);
+        if (frame < 1 || frame != static_cast<double>(static_cast<uint64_t>(frame))) {
+            PathScope sk(ctx, "frame");
+            ctx.Fail("a frame number is a whole number >= 1");
+        }
+        if (!e.contains("action") || !e["action"].is_string()) ctx.Fail("missing \"action\" (press, move, release)");
+        const std::string action = e["action"].get<std::string>();
+        PointerAction a;
+        if (action == "press")
+            a = PointerAction::Press;
+        else if (action == "move")
+            a = PointerAction::Move;
+        else if (action == "release")
+            a = PointerAction::Release;
+        else {
+            PathScope sk(ctx, "action");
+            ctx.Fail("unknown action '" + action + "' (press, move, release)");
+        }
+        for (auto it = e.begin(); it != e.end(); ++it) {
+            if (it.key() != "frame" && it.key() != "action" && it.key() != "x" && it.key() != "y") {
+                PathScope sk(ctx, it.key());
+                ctx.Fail("unknown key '" + it.key() + "'");
+            }
+        }
+        const glm::vec2 pos(static_cast<float>(number("x", false)), static_cast<float>(number("y", false)));
+        script.Add(static_cast<uint64_t>(frame), a, pos);
+    }
+    return script;
+}
+
+}  // namespace platform

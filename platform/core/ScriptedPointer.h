@@ -1,0 +1,39 @@
+#pragma once
+// Drives the pointer from a script: press, move and release at given frames.
+// Script file (positions in pixels, origin bottom left, y up):
+//   {"events": [{"frame": 10, "action": "press", "x": 270, "y": 300},
+//               {"frame": 20, "action": "move", "x": 300, "y": 300},
+//               {"frame": 30, "action": "release", "x": 300, "y": 300}]}
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Pointer.h"
+
+namespace platform {
+
+class ScriptedPointer {
+public:
+    struct Event {
+        uint64_t frame;
+        PointerEvent event;
+    };
+
+    static ScriptedPointer FromFile(const std::string& path);
+    static ScriptedPointer FromJsonText(const std::string& text, const std::string& displayName);
+
+    void Press(uint64_t frame, glm::vec2 position) { Add(frame, PointerAction::Press, position); }
+    void Move(uint64_t frame, glm::vec2 position) { Add(frame, PointerAction::Move, position); }
+    void Release(uint64_t frame, glm::vec2 position) { Add(frame, PointerAction::Release, position); }
+    void Add(uint64_t frame, PointerAction action, glm::vec2 position);
+
+    // Queues the events of the given frame (frame numbers count from 1).
+    void Feed(uint64_t frame, Pointer& pointer) const;
+    const std::vector<Event>& Events() const { return events_; }
+    uint64_t LastFrame() const { return events_.empty() ? 0 : events_.back().frame; }
+
+private:
+    std::vector<Event> events_;  // sorted by frame, stable
+};
+
+}  // namespace platform

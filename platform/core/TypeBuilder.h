@@ -1,0 +1,116 @@
+#pragma once
+// Builds one TypeInfo from a type's static Describe(TypeBuilder<T>&).
+
+#include <type_traits>
+
+#include "platform/core/FieldTraits.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace platform {
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    // A field set from files by name.
+    template <class M>
+    TypeBuilder& Field(const std::string& name, M T::*member) {
+        FieldInfo f;
+        f.name = name;
+        f.self = SelfCast();
+        f.read = [member](void* self, const nlohmann::json& j, LoadContext& ctx) {
+            FieldTraits<M>::Read(static_cast<T*>(self)->*member, j, ctx);
+        };
+        f.write = [member](const void* self, nlohmann::json& out) {
+            FieldTraits<M>::Write(static_cast<const T*>(self)->*member, out);
+        };
+        f.copy = [member](void* self, const void* source, CopyContext& ctx) {
+            FieldTraits<M>::Copy(static_cast<T*>(self)->*member, static_cast<const T*>(source)->*member, ctx);
+        };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // The fields (and methods) of a registered base type also belong to T.
+    template <class B>
+    TypeBuilder& Base() {
+        static_assert(std::is_base_of_v<B, T>);
+        info_.bases.push_back(std::type_index(typeid(B)));
+        return *this;
+    }
+
+    // A method callable by name (animation events and similar callers).
+    TypeBuilder& Method(const std::string& name, void (T::*fn)()) {
+        MethodInfo m;
+        m.name = name;
+        m.self = SelfCast();
+        m.call = [fn](void* self) { (static_cast<T*>(self)->*fn)(); };
+        info_.methods.push_back(std::move(m));
+        return *this;
+    }
+
+    static constexpr void* (*SelfCast())(Object*) {
+        if constexpr (std::is_base_of_v<Object, T>)
+            return [](Object* o) -> void* { return static_cast<T*>(o); };
+        else
+            return nullptr;
+    }
+
+private:
+    TypeInfo& info_;
+};
+
+namespace detail {
+template <class T, class = void>
+struct HasDescribe : std::false_type {};
+template <class T>
+struct HasDescribe<T, std::void_t<decltype(T::Describe(std::declval<TypeBuilder<T>&>()))>> : std::true_type {};
+
+template <class T>
+void Describe(TypeInfo& info) {
+    if constexpr (HasDescribe<T>::value) {
+        TypeBuilder<T> b(info);
+        T::Describe(b);
+    }
+}
+}  // namespace detail
+
+template <class T>
+bool TypeRegistry::RegisterComponent(const std::string& name) {
+    TypeInfo info;
+    info.name = name;
+    info.type = typeid(T);
+    info.kind = TypeKind::Component;
+    if constexpr (!std::is_abstract_v<T>) info.createComponent = [] { return std::unique_ptr<Component>(new T()); };
+    info.isInstance = [](const Object* o) { return dynamic_cast<const T*>(o) != nullptr; };
+    detail::Describe<T>(info);
+    Instance().Add(std::move(info));
+    return true;
+}
+
+template <class T>
+bool TypeRegistry::RegisterAsset(const std::string& name) {
+    TypeInfo info;
+    info.name = name;
+    info.type = typeid(T);
+    info.kind = TypeKind::Asset;
+    if constexpr (!std::is_abstract_v<T>) info.createAsset = [] { return std::unique_ptr<Asset>(new T()); };
+    info.isInstance = [](const Object* o) { return dynamic_cast<const T*>(o) != nullptr; };
+    detail::Describe<T>(info);
+    Instance().Add(std::move(info));
+    return true;
+}
+
+template <class T>
+bool TypeRegistry::RegisterRecord(const std::string& name) {
+    TypeInfo info;
+    info.name = name;
+    info.type = typeid(T);
+    info.kind = TypeKind::Record;
+    detail::Describe<T>(info);
+    Instance().Add(std::move(info));
+    return true;
+}
+
+}  // namespace platform
