@@ -1,0 +1,199 @@
+// Small value services of the core: references, scene nodes, callbacks,
+// random numbers, record JSON, the pointer, time.
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include "CoreFixture.h"
+#include "platform/core/Callback.h"
+#include "platform/core/Random.h"
+#include "platform/core/RecordJson.h"
+#include "platform/core/ScriptedPointer.h"
+
+using namespace coretest;
+
+namespace {
+
+struct IGreeter {
+    virtual ~IGreeter() = default;
+    virtual int Greet() = 0;
+};
+class Greeter : public platform::Behaviour, public IGreeter {
+public:
+    int Greet() override { return 7; }
+    void Hear(int v) { heard += v; }
+    int heard = 0;
+};
+
+struct Inner {
+    static void Describe(platform::TypeBuilder<Inner>& t) { t.Field("v", &Inner::v); }
+    float v = 0;
+};
+struct SaveRecord {
+    static void Describe(platform::TypeBuilder<SaveRecord>& t) {
+        t.Field("idLevel", &SaveRecord::idLevel).Field("names", &SaveRecord::names).Field("inner", &SaveRecord::inner);
+    }
+    int idLevel = 0;
+    std::vector<std::string> names;
+    Inner inner;
+};
+
+bool Near(const glm::vec3& a, const glm::vec3& b) { return glm::all(glm::epsilonEqual(a, b, 1e-4f)); }
+
+class Values : public CoreTest {};
+
+}  // namespace
+
+PLATFORM_REGISTER_RECORD(Inner, "Test.Inner")
+PLATFORM_REGISTER_RECORD(SaveRecord, "Test.SaveRecord+Data")
+
+TEST_F(Values, ARefToAnInterfaceIsMissingOnceItsObjectIsDestroyed) {
+    LoadJson(R"({"objects": [{"name": "G"}]})");
+    auto& g = Rt().FindObjectByName("G")->AddComponent<Greeter>();
+    auto ref = platform::Ref<IGreeter>::FromObject(&g);
+    ASSERT_NE(ref, nullptr);
+    EXPECT_EQ(ref->Greet(), 7);
+    Rt().Destroy(&g);
+    Frame();
+    EXPECT_EQ(ref, nullptr);
+    EXPECT_THROW(ref->Greet(), platform::NullReferenceException);
+}
+
+TEST_F(Values, ReparentingKeepsTheWorldPoseOrTheLocalPoseAsAsked) {
+    auto& parent = Rt().CreateObject("P");
+    parent.Node().SetPosition({10, 0, 0});
+    parent.Node().SetEulerAngles({0, 90, 0});
+    auto& child = Rt().CreateObject("C");
+    child.Node().SetPosition({1, 2, 3});
+
+    child.Node().SetParent(&parent.Node(), true);
+    EXPECT_TRUE(Near(child.Node().Position(), {1, 2, 3}));
+    child.Node().SetParent(nullptr, true);
+    child.Node().SetLocalPosition({1, 2, 3});
+    child.Node().SetParent(&parent.Node(), false);
+    // Local (1,2,3) turned 90 degrees about +Y: +Z maps to +X.
+    EXPECT_TRUE(Near(child.Node().Position(), {13, 2, -1}));
+    EXPECT_THROW(parent.Node().SetParent(&child.Node()), platform::ArgumentException);
+}
+
+TEST_F(Values, LookAtPointsForwardAtTheTargetAndTransformsRoundTrip) {
+    auto& o = Rt().CreateObject("O");
+    o.Node().SetPosition({1, 0, 1});
+    o.Node().LookAt({1, 0, 5});
+    EXPECT_TRUE(Near(o.Node().Forward(), {0, 0, 1}));
+    o.Node().LookAt({5, 0, 1});
+    EXPECT_TRUE(Near(o.Node().Forward(), {1, 0, 0}));
+    EXPECT_TRUE(Near(o.Node().Right(), {0, 0, -1}));
+    EXPECT_TRUE(Near(o.Node().Up(), {0, 1, 0}));
+    const glm::vec3 p(0.5f, 2, -3);
+    EXPECT_TRUE(Near(o.Node().InverseTransformPoint(o.Node().TransformPoint(p)), p));
+    EXPECT_TRUE(Near(o.Node().TransformDirection({0, 0, 1}), o.Node().Forward()));
+}
+
+TEST_F(Values, CallbacksRunInOrderSkipDeadTargetsAndUnsubscribeByPair) {
+    platform::Callback<int> cb;
+    std::vector<int> order;
+    auto& a = Rt().CreateObject("A").AddComponent<Greeter>();
+    auto& b = Rt().CreateObject("B").AddComponent<Greeter>();
+    cb.Subscribe([&](int) { order.push_back(1); });
+    cb.Subscribe(&a, &Greeter::Hear);
+    cb.Subscribe(&b, &Greeter::Hear);
+    cb.Subscribe([&](int) { order.push_back(2); });
+    cb.Invoke(3);
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    EXPECT_EQ(a.heard, 3);
+    cb.Unsubscribe(&a, &Greeter::Hear);
+    Rt().Destroy(&b.Owner());
+    Frame();
+    cb.Invoke(4);
+    EXPECT_EQ(a.heard, 3);
+    EXPECT_EQ(cb.Count(), 2u);
+}
+
+TEST(Random, RangesHonourTheirBoundsAndASeedRepeats) {
+    platform::Random r(42), again(42);
+    bool sawMin = false, sawMaxMinusOne = false;
+    for (int i = 0; i < 2000; ++i) {
+        const int v = r.Range(3, 7);
+        EXPECT_GE(v, 3);
+        EXPECT_LT(v, 7);
+        sawMin |= v == 3;
+        sawMaxMinusOne |= v == 6;
+        EXPECT_EQ(v, again.Range(3, 7));
+        const float f = r.Range(-1.0f, 1.0f);
+        EXPECT_GE(f, -1.0f);
+        EXPECT_LE(f, 1.0f);
+        again.Range(-1.0f, 1.0f);
+    }
+    EXPECT_TRUE(sawMin && sawMaxMinusOne);
+    EXPECT_EQ(r.Range(5, 5), 5);
+    EXPECT_EQ(r.Range(5, 2), 5);
+}
+
+TEST(RecordJson, WritesCompactTextAndOverwritesOnlyTheFieldsGiven) {
+    SaveRecord rec;
+    rec.idLevel = 3;
+    rec.names = {"a", "b"};
+    rec.inner.v = 1.5f;
+    EXPECT_EQ(platform::RecordJson::ToText(rec), R"({"idLevel":3,"inner":{"v":1.5},"names":["a","b"]})");
+    platform::RecordJson::Overwrite(R"({"idLevel": 9})", rec);
+    EXPECT_EQ(rec.idLevel, 9);
+    EXPECT_EQ(rec.names.size(), 2u);
+    EXPECT_THROW(platform::RecordJson::Overwrite(R"({"idLevel": "x"})", rec), platform::DataFileError);
+    EXPECT_THROW(platform::RecordJson::Overwrite(R"({"idLevel": )", rec), platform::DataFileError);
+    EXPECT_EQ(platform::TypeRegistry::NameOf<SaveRecord>(), "Test.SaveRecord+Data");
+}
+
+TEST(Pointer, PressAndReleaseInOneFrameAreBothReported) {
+    platform::Pointer p;
+    platform::ScriptedPointer s;
+    s.Press(1, {10, 20});
+    s.Release(1, {10, 20});
+    s.Press(2, {30, 40});
+    s.Feed(1, p);
+    p.BeginFrame();
+    EXPECT_TRUE(p.PressedThisFrame());
+    EXPECT_TRUE(p.ReleasedThisFrame());
+    EXPECT_FALSE(p.Held());
+    s.Feed(2, p);
+    p.BeginFrame();
+    EXPECT_TRUE(p.PressedThisFrame());
+    EXPECT_TRUE(p.Held());
+    EXPECT_EQ(p.Position(), glm::vec2(30, 40));
+    p.BeginFrame();
+    EXPECT_FALSE(p.PressedThisFrame());
+    EXPECT_TRUE(p.Held());
+}
+
+TEST(Pointer, AScriptWithABadEventNamesItsPath) {
+    try {
+        platform::ScriptedPointer::FromJsonText(R"({"events": [{"frame": 1, "action": "tap"}]})", "p.json");
+        FAIL();
+    } catch (const platform::DataFileError& e) {
+        EXPECT_EQ(e.JsonPath(), "/events/0/action");
+    }
+}
+
+TEST_F(Values, TimeScaleZeroStopsGameTimeAndPhysicsSteps) {
+    struct Stepper : platform::Behaviour {
+        int steps = 0;
+        void OnPhysicsStep() override { ++steps; }
+    };
+    auto& s = Rt().CreateObject("S").AddComponent<Stepper>();
+    Frame(60);  // 1 s: 50 steps of 0.02 s (the first frame only starts it)
+    EXPECT_NEAR(s.steps, 49, 1);
+    EXPECT_NEAR(Rt().GetTime().GameTime(), 1.0, 1e-6);
+    Rt().GetTime().SetTimeScale(0.0f);
+    const int before = s.steps;
+    Frame(60);
+    EXPECT_EQ(s.steps, before);
+    EXPECT_NEAR(Rt().GetTime().GameTime(), 1.0, 1e-6);
+    EXPECT_NEAR(Rt().GetTime().RealtimeSinceStartup(), 2.0, 1e-6);
+    EXPECT_EQ(Rt().GetTime().FrameCount(), 120u);
+}
+
+TEST_F(Values, TheDataDirectoryIsCreatedAndHasNoTrailingSeparator) {
+    EXPECT_TRUE(std::filesystem::is_directory(Rt().PersistentDataPath()));
+    EXPECT_NE(Rt().PersistentDataPath().back(), '/');
+}
