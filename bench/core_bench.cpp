@@ -1,0 +1,165 @@
+// Engine-core costs: every-frame moments, waiting routines, template copies
+// and scene loads.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <sstream>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/TypeRegistry.h"
+
+// Counts heap allocations so the routine benchmarks can show none per resume.
+static std::atomic<long> g_allocations{0};
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+// GCC cannot see that operator new above is malloc-backed.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+class Empty : public platform::Behaviour {
+public:
+    void OnFrame() override {}
+};
+
+class Linked : public platform::Behaviour {
+public:
+    static void Describe(platform::TypeBuilder<Linked>& t) {
+        t.Field("speed", &Linked::speed).Field("label", &Linked::label).Field("other", &Linked::other);
+    }
+    float speed = 1;
+    std::string label = "x";
+    platform::Ref<platform::SceneObject> other;
+};
+
+std::unique_ptr<platform::Runtime> MakeRuntime() {
+    platform::RuntimeOptions o;
+    o.assetRoot = HUBRUSH_SOURCE_ASSETS;
+    o.dataDir = (std::filesystem::temp_directory_path() / "hubrush-bench").string();
+    auto rt = std::make_unique<platform::Runtime>(o);
+    rt->GetLog().SetEcho(false);
+    rt->LoadSceneFromJson("Bench", R"({"objects": []})");
+    return rt;
+}
+
+void EveryFrameMoments(benchmark::State& state) {
+    auto rt = MakeRuntime();
+    const int n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i) rt->CreateObject("B").AddComponent<Empty>();
+    rt->Step(1.0f / 60);
+    for (auto _ : state) rt->Step(1.0f / 60);
+    state.counters["ns_per_behaviour"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(EveryFrameMoments)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+platform::Routine Waiter() {
+    for (;;) co_await platform::Wait(1000.0f);
+}
+
+void WaitingRoutines(benchmark::State& state) {
+    auto rt = MakeRuntime();
+    const int n = static_cast<int>(state.range(0));
+    auto& host = rt->CreateObject("Host").AddComponent<Empty>();
+    host.SetEnabled(false);  // only the routines cost
+    for (int i = 0; i < n; ++i) host.StartRoutine(Waiter());
+    rt->Step(1.0f / 60);
+    const long before = g_allocations.load();
+    for (auto _ : state) rt->Step(1.0f / 60);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+    state.counters["ns_per_routine"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(WaitingRoutines)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+platform::Routine Ticker(int& ticks) {
+    for (;;) {
+        ++ticks;
+        co_await platform::NextFrame();
+    }
+}
+
+void ResumingRoutines(benchmark::State& state) {
+    auto rt = MakeRuntime();
+    const int n = static_cast<int>(state.range(0));
+    auto& host = rt->CreateObject("Host").AddComponent<Empty>();
+    host.SetEnabled(false);
+    int ticks = 0;
+    for (int i = 0; i < n; ++i) host.StartRoutine(Ticker(ticks));
+    rt->Step(1.0f / 60);
+    const long before = g_allocations.load();
+    for (auto _ : state) rt->Step(1.0f / 60);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+    state.counters["ns_per_resume"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(ResumingRoutines)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// 20 objects (a root and 19 children), two components each.
+std::string TemplateJson() {
+    std::ostringstream s;
+    s << R"({"id": "root", "name": "Root", "components": [{"type": "Bench.Linked", "other": {"ref": "c0"}},)"
+      << R"({"type": "Bench.Linked", "label": "second"}], "children": [)";
+    for (int i = 0; i < 19; ++i) {
+        if (i) s << ",";
+        s << R"({"id": "c)" << i << R"(", "name": "Child", "position": [0, 1, 0], "components": [)"
+          << R"({"type": "Bench.Linked", "other": {"ref": "root"}}, {"type": "Bench.Linked", "speed": 2}]})";
+    }
+    s << "]}";
+    return s.str();
+}
+
+void CopyTemplateOf20Objects(benchmark::State& state) {
+    auto rt = MakeRuntime();
+    // The template library reads files; build the source tree once from a scene instead.
+    rt->LoadSceneFromJson("Bench", std::string(R"({"objects": [)") + TemplateJson() + "]}");
+    platform::SceneObject* source = rt->FindObjectByName("Root");
+    source->SetActive(false);
+    int made = 0;
+    for (auto _ : state) {
+        auto& copy = rt->Instantiate(*source, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+        copy.SetActive(true);
+        benchmark::DoNotOptimize(&copy);
+        state.PauseTiming();
+        if (++made % 256 == 0) rt->Step(1.0f / 60);  // free the copies now and then
+        rt->Destroy(copy);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(CopyTemplateOf20Objects)->Unit(benchmark::kMicrosecond);
+
+void LoadSceneOf500Objects(benchmark::State& state) {
+    auto rt = MakeRuntime();
+    std::ostringstream s;
+    s << R"({"objects": [)";
+    for (int i = 0; i < 500; ++i) {
+        if (i) s << ",";
+        s << R"({"id": "o)" << i << R"(", "name": "Obj", "position": [)" << i << R"(, 0, 0], "rotation": [0, 90, 0],)"
+          << R"("components": [{"type": "Bench.Linked", "speed": 3, "label": "obj", "other": {"ref": "o0"}}]})";
+    }
+    s << "]}";
+    const std::string text = s.str();
+    for (auto _ : state) rt->LoadSceneFromJson("Big", text, "Big.json");
+    state.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(LoadSceneOf500Objects)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+PLATFORM_REGISTER_COMPONENT(Linked, "Bench.Linked")
+
+BENCHMARK_MAIN();
