@@ -143,3 +143,36 @@ TEST_F(Lifecycle, FindingByTypeSkipsInactiveObjectsUnlessAskedAndSeesInterfaces)
     EXPECT_EQ(Rt().FindObjectsOfType<platform::Behaviour>(true).size(), 2u);
     EXPECT_EQ(Rt().FindObjectOfType<Recorder>()->label, "on");
 }
+
+TEST_F(Lifecycle, DestroyingOneComponentRemovesItAtTheEndOfTheFrame) {
+    LoadJson(kTwoObjects);
+    Frame();
+    Take();
+    auto* a = Rt().FindObjectByName("A");
+    auto* a2 = a->GetComponents<Recorder>()[1];
+    platform::Ref<Recorder> ref(a2);
+    Rt().Destroy(a2);
+    Rt().Destroy(a2);  // twice: still once
+    EXPECT_NE(ref, nullptr);
+    Frame();
+    EXPECT_EQ(ref, nullptr);
+    EXPECT_EQ(a->GetComponents<Recorder>().size(), 1u);
+    auto j = Take();
+    EXPECT_EQ(std::count(j.begin(), j.end(), "a2.destroy"), 1);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "a2.disable"), 1);
+    Frame();
+    EXPECT_THAT(Take(), ElementsAre("a1.frame", "ac.frame", "b1.frame"));
+}
+
+TEST_F(Lifecycle, ApplicationPauseAndResumeReachActiveBehaviours) {
+    struct Pausable : platform::Behaviour {
+        std::vector<bool> seen;
+        void OnApplicationPause(bool paused) override { seen.push_back(paused); }
+    };
+    LoadJson(R"({"objects": [{"name": "A"}]})");
+    auto& p = Rt().FindObjectByName("A")->AddComponent<Pausable>();
+    Rt().SetApplicationPaused(true);
+    Rt().SetApplicationPaused(true);  // no change, no call
+    Rt().SetApplicationPaused(false);
+    EXPECT_EQ(p.seen, (std::vector<bool>{true, false}));
+}
