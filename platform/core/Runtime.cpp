@@ -70,13 +70,20 @@ std::string Runtime::ScenePath(const std::string& name) const {
 
 void Runtime::LoadScene(const std::string& name) { LoadSceneAsync(name); }
 
-std::shared_ptr<SceneLoadOperation> Runtime::LoadSceneAsync(const std::string& name) {
+namespace {
+// Scene names are plain names of files in scenes/, never paths.
+void CheckSceneName(const Runtime& rt, const std::string& name) {
     std::error_code ec;
-    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos ||
-        !fs::is_regular_file(ScenePath(name), ec)) {
-        throw ArgumentException("Scene '" + name + "' couldn't be loaded: no such scene in " + options_.assetRoot +
-                                "/scenes.");
+    if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
+        name.find("..") != std::string::npos || !fs::is_regular_file(rt.ScenePath(name), ec)) {
+        throw ArgumentException("Scene '" + name + "' couldn't be loaded: no such scene in " +
+                                rt.Options().assetRoot + "/scenes.");
     }
+}
+}  // namespace
+
+std::shared_ptr<SceneLoadOperation> Runtime::LoadSceneAsync(const std::string& name) {
+    CheckSceneName(*this, name);
     auto op = std::make_shared<SceneLoadOperation>();
     op->scene_ = name;
     pendingLoads_.push_back({name, op});
@@ -84,13 +91,23 @@ std::shared_ptr<SceneLoadOperation> Runtime::LoadSceneAsync(const std::string& n
 }
 
 void Runtime::LoadSceneNow(const std::string& name) {
+    CheckSceneName(*this, name);
     const std::string rel = "scenes/" + name + ".json";
-    std::error_code ec;
-    if (name.empty() || name.find("..") != std::string::npos || !fs::is_regular_file(ScenePath(name), ec))
-        throw ArgumentException("Scene '" + name + "' couldn't be loaded: no such scene in " + options_.assetRoot +
-                                "/scenes.");
     const nlohmann::json j = ReadJsonFile(ScenePath(name), rel);
     LoadContext ctx(this, rel);
+    BuildAndReplaceScene(name, j, ctx);
+}
+
+void Runtime::LoadSceneFromJson(const std::string& sceneName, const std::string& jsonText,
+                                const std::string& fileName) {
+    const nlohmann::json j = ParseJsonText(jsonText, fileName);
+    LoadContext ctx(this, fileName);
+    BuildAndReplaceScene(sceneName, j, ctx);
+}
+
+// The new scene is built completely before the old one is torn down, so a
+// bad file leaves the running scene as it was.
+void Runtime::BuildAndReplaceScene(const std::string& name, const nlohmann::json& j, LoadContext& ctx) {
     if (!j.is_object()) ctx.Fail("a scene file must hold a JSON object");
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (it.key() != "objects") {
@@ -104,19 +121,6 @@ void Runtime::LoadSceneNow(const std::string& name) {
         tree = ObjectBuilder::BuildList(*this, j["objects"], ctx, false);
     }
     ReplaceScene(name, std::move(tree.objects), tree.roots);
-}
-
-void Runtime::LoadSceneFromJson(const std::string& sceneName, const std::string& jsonText,
-                                const std::string& fileName) {
-    const nlohmann::json j = ParseJsonText(jsonText, fileName);
-    LoadContext ctx(this, fileName);
-    if (!j.is_object()) ctx.Fail("a scene file must hold a JSON object");
-    BuiltTree tree;
-    if (j.contains("objects")) {
-        PathScope s(ctx, "objects");
-        tree = ObjectBuilder::BuildList(*this, j["objects"], ctx, false);
-    }
-    ReplaceScene(sceneName, std::move(tree.objects), tree.roots);
 }
 
 void Runtime::ReplaceScene(const std::string& name, std::vector<std::unique_ptr<SceneObject>> objects,
@@ -241,6 +245,14 @@ SceneObject& Runtime::Instantiate(const SceneObject& source, SceneObject* parent
 SceneObject& Runtime::InstantiateTemplate(const std::string& path, const glm::vec3& position,
                                           const glm::quat& rotation, SceneObject* parent) {
     return Instantiate(templates_->Get(path), position, rotation, parent);
+}
+
+Component& MatchingComponent(const Component& component, const SceneObject& copy) {
+    const auto& mine = component.Owner().Components();
+    for (size_t i = 0; i < mine.size() && i < copy.Components().size(); ++i) {
+        if (mine[i].get() == &component) return *copy.Components()[i];
+    }
+    throw InvalidOperationException("Component not found on its own object.");
 }
 
 void Runtime::Destroy(Object* object) {

@@ -32,7 +32,11 @@
 #include "platform/core/TemplateLibrary.h"
 #include "platform/core/Time.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace platform {
+
+class LoadContext;
 
 struct RuntimeOptions {
     // Folder holding scenes/, templates/, levels/, data/, resources/, settings/.
@@ -182,6 +186,7 @@ private:
     void DestroyObjectNow(SceneObject& o, bool detachFromParent);
     void DestroyComponentNow(Component& c);
     void UnlistComponent(Component& c);
+    void BuildAndReplaceScene(const std::string& name, const nlohmann::json& j, LoadContext& ctx);
     void ReplaceScene(const std::string& name, std::vector<std::unique_ptr<SceneObject>> objects,
                       const std::vector<SceneObject*>& roots);
     void RunStartupHooks();
@@ -228,30 +233,20 @@ private:
 
 // ---- template definitions ---------------------------------------------
 
+// The component of copy at the index component has on its own object.
+Component& MatchingComponent(const Component& component, const SceneObject& copy);
+
 template <class T>
 T& Runtime::Instantiate(const T& component, const glm::vec3& position, const glm::quat& rotation,
                         SceneObject* parent) {
     const Component& c = dynamic_cast<const Component&>(component);
-    const SceneObject& src = c.Owner();
-    SceneObject& copy = Instantiate(src, position, rotation, parent);
-    // Same component index in the copy.
-    const auto& comps = src.Components();
-    for (size_t i = 0; i < comps.size(); ++i) {
-        if (comps[i].get() == &c) return dynamic_cast<T&>(*copy.Components()[i]);
-    }
-    throw InvalidOperationException("Component not found on its own object.");
+    return dynamic_cast<T&>(MatchingComponent(c, Instantiate(c.Owner(), position, rotation, parent)));
 }
 
 template <class T>
 T& Runtime::Instantiate(const T& component, SceneObject* parent) {
     const Component& c = dynamic_cast<const Component&>(component);
-    const SceneObject& src = c.Owner();
-    SceneObject& copy = Instantiate(src, parent);
-    const auto& comps = src.Components();
-    for (size_t i = 0; i < comps.size(); ++i) {
-        if (comps[i].get() == &c) return dynamic_cast<T&>(*copy.Components()[i]);
-    }
-    throw InvalidOperationException("Component not found on its own object.");
+    return dynamic_cast<T&>(MatchingComponent(c, Instantiate(c.Owner(), parent)));
 }
 
 template <class T>
