@@ -1,0 +1,36 @@
+#include "Engine/Timer.h"
+
+#include "platform/core/Runtime.h"
+
+namespace Engine {
+
+void Timer::Initialize() {
+    auto& rt = platform::Runtime::Current();
+    auto& time = rt.GetTime();
+    s_initLevelTime = static_cast<float>(time.RealtimeSinceStartup());
+    time.SetTimeScale(1.0f);
+    s_defaultScale = 1.0f;
+    rt.GetDevice().SetSleepTimeout(platform::Device::kNeverSleep);
+    FixedDeltaTime = time.FixedDeltaTime();
+}
+
+void Timer::SetTimeScale(float scale) {
+    auto& time = platform::Runtime::Current().GetTime();
+    time.SetTimeScale(scale);
+    // A stopped clock takes no physics steps; the engine refuses a zero step,
+    // so the step is left as it is until the clock runs again.
+    const float step = FixedDeltaTime * scale;
+    if (step > 0.0f) time.SetFixedDeltaTime(step);
+}
+
+void Timer::ContinueGame() {
+    auto& time = platform::Runtime::Current().GetTime();
+    time.SetTimeScale(s_defaultScale);
+    time.SetFixedDeltaTime(FixedDeltaTime);
+}
+
+float Timer::levelTimer() {
+    return static_cast<float>(platform::Runtime::Current().GetTime().RealtimeSinceStartup()) - s_initLevelTime;
+}
+
+}  // namespace Engine
