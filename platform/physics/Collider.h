@@ -1,0 +1,106 @@
+#pragma once
+// Base of the box, sphere and capsule colliders. A collider follows its scene
+// node's world pose and scale; it takes part in the physics world while it is
+// enabled on an active object. It moves with the nearest RigidBody on its
+// object or a parent (kinematic or dynamic); without one it is static.
+//
+// Contacts and triggers: each physics step compares the touching pairs (real
+// manifold points) with the previous step's; new pairs begin, vanished pairs
+// end. Events are delivered only when at least one side moves with a rigid
+// body; a pair with a trigger on either side is a trigger pair.
+// Disabling or destroying a collider ends its pairs at once: both sides whose
+// objects are still active (and not being destroyed) get the exit/end call
+// from inside the disable.
+
+#include <cstdint>
+#include <memory>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/core/TypeBuilder.h"
+
+class btCollisionObject;
+class btCollisionShape;
+
+namespace platform {
+
+class PhysicsWorld;
+class RigidBody;
+
+enum class ColliderShape { Box, Sphere, Capsule };
+
+// A collider's shape in world units after its node's scale is applied.
+struct ColliderGeometry {
+    ColliderShape shape = ColliderShape::Box;
+    glm::vec3 halfExtents{0.5f};  // box
+    float radius = 0.5f;          // sphere, capsule
+    float halfHeight = 0.0f;      // capsule: half the length of its straight part
+    int axis = 1;                 // capsule: 0 x, 1 y, 2 z (local)
+    bool operator==(const ColliderGeometry&) const = default;
+};
+
+class Collider : public Component {
+public:
+    Collider();
+    ~Collider() override;
+
+    static void Describe(TypeBuilder<Collider>& t) {
+        t.Field("center", &Collider::center_).Field("isTrigger", &Collider::isTrigger_);
+    }
+
+    virtual ColliderShape Shape() const = 0;
+    // Geometry for a node of the given world scale.
+    virtual ColliderGeometry Geometry(const glm::vec3& lossyScale) const = 0;
+
+    // Local offset of the shape's centre from the node (node units).
+    const glm::vec3& Center() const { return center_; }
+    void SetCenter(const glm::vec3& c);
+    bool IsTrigger() const { return isTrigger_; }
+    void SetIsTrigger(bool trigger);
+
+    // The rigid body this collider moves with (own object or a parent), or null.
+    RigidBody* AttachedBody() const;
+    // True while the collider is in the physics world.
+    bool IsInWorld() const { return world_ != nullptr; }
+
+    // World pose of the shape as last synchronised with the world.
+    glm::vec3 WorldCenter() const;
+    glm::quat WorldRotation() const;
+    ColliderGeometry WorldGeometry() const;
+    // Closest point of the shape to p (p itself when inside).
+    glm::vec3 ClosestPoint(const glm::vec3& p) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+protected:
+    // True for colliders that move by themselves without a rigid body.
+    virtual bool MovesWithoutBody() const { return false; }
+    // Re-enters the world with the new shape or flags.
+    void Rebuild();
+
+private:
+    friend class PhysicsWorld;
+    friend class RigidBody;
+    glm::vec3 center_{0.0f};
+    bool isTrigger_ = false;
+
+    // World bookkeeping (valid while IsInWorld()).
+    PhysicsWorld* world_ = nullptr;
+    std::unique_ptr<btCollisionObject> object_;
+    std::unique_ptr<btCollisionShape> shape_;
+    RigidBody* body_ = nullptr;
+    bool dynamic_ = false;  // driven by the simulation, writes its node
+    bool moving_ = false;   // kinematic or dynamic: events need one moving side
+    uint32_t id_ = 0;       // never reused: a re-entered collider is a new partner
+    int index_ = -1;
+    int layer_ = 0;
+    glm::mat4 lastMatrix_{0.0f};
+    ColliderGeometry geometry_;
+    glm::vec3 worldCenter_{0.0f};
+    glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+}  // namespace platform

@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterCapsule.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereCollider.h"
+
+using namespace platform;
+
+namespace {
+
+// Writes every contact and trigger moment it hears as "<moment>:<other>".
+class Probe : public Behaviour {
+public:
+    std::vector<std::string> heard;
+    std::string disableColliderOnEnter;  // "yes": disables own collider inside the enter
+    static void Describe(TypeBuilder<Probe>& t) { t.Field("disableOnEnter", &Probe::disableColliderOnEnter); }
+    void OnTriggerEnter(Collider& c) override {
+        heard.push_back("enter:" + c.Owner().Name());
+        if (disableColliderOnEnter == "yes") GetComponent<Collider>()->SetEnabled(false);
+    }
+    void OnTriggerExit(Collider& c) override { heard.push_back("exit:" + c.Owner().Name()); }
+    void OnContactBegin(const Contact& c) override {
+        heard.push_back("begin:" + c.Other().Name());
+        lastContact = c;
+    }
+    void OnContactEnd(const Contact& c) override { heard.push_back("end:" + c.Other().Name()); }
+    Contact lastContact;
+};
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("hubrush-physics-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        RuntimeOptions o;
+        o.assetRoot = HUBRUSH_TEST_ASSETS;
+        o.dataDir = dataDir.string();
+        rt = std::make_unique<Runtime>(o);
+        rt->GetLog().SetEcho(false);
+    }
+    void TearDown() override {
+        rt.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+    }
+    void Load(const std::string& objects) { rt->LoadSceneFromJson("Test", R"({"objects":[)" + objects + "]}"); }
+    PhysicsWorld& World() { return rt->GetSubsystem<PhysicsWorld>(); }
+    SceneObject& Obj(const std::string& name) {
+        for (SceneObject* o : rt->ActiveScene()->Roots())
+            if (o->Name() == name) return *o;
+        throw std::runtime_error("no object " + name);
+    }
+    Probe& ProbeOf(const std::string& name) { return *Obj(name).GetComponent<Probe>(); }
+    // One physics step per frame (fixed step 0.02 s).
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) rt->Step(0.02f);
+    }
+
+    std::filesystem::path dataDir;
+    std::unique_ptr<Runtime> rt;
+};
+
+const char* kMover = R"({"name": "Mover", "position": [-3, 0, 0], "components": [
+    {"type": "Platform.CapsuleCollider", "radius": 0.5, "height": 2},
+    {"type": "Platform.RigidBody", "isKinematic": true},
+    {"type": "Test.Probe"}]})";
+
+}  // namespace
+
+PLATFORM_REGISTER_COMPONENT(Probe, "Test.Probe")
+
+TEST_F(PhysicsTest, AKinematicCapsuleCrossingATriggerEntersOnceAndExitsOnce) {
+    Load(std::string(kMover) + R"(, {"name": "Gate", "components": [
+        {"type": "Platform.BoxCollider", "size": [1, 2, 4], "isTrigger": true}, {"type": "Test.Probe"}]})");
+    for (int i = 0; i < 60; ++i) {
+        Obj("Mover").Node().Translate({0.1f, 0, 0});
+        Step();
+    }
+    EXPECT_EQ(ProbeOf("Mover").heard, (std::vector<std::string>{"enter:Gate", "exit:Gate"}));
+    EXPECT_EQ(ProbeOf("Gate").heard, (std::vector<std::string>{"enter:Mover", "exit:Mover"}));
+}
+
+TEST_F(PhysicsTest, ASolidContactBeginsOnceWhileTouchingAndEndsOnSeparation) {
+    Load(std::string(kMover) + R"(, {"name": "Wall", "position": [0, 0, 0], "components": [
+        {"type": "Platform.BoxCollider", "size": [1, 4, 4]}, {"type": "Test.Probe"}]})");
+    // Capsule surface at x = -2.5 + 0.5: moves into touching and stays there.
+    Obj("Mover").Node().SetPosition({-1.0f, 0, 0});
+    Step(10);
+    EXPECT_EQ(ProbeOf("Mover").heard, (std::vector<std::string>{"begin:Wall"}));
+    EXPECT_EQ(ProbeOf("Wall").heard, (std::vector<std::string>{"begin:Mover"}));
+    const Contact& c = ProbeOf("Mover").lastContact;
+    ASSERT_GT(c.pointCount, 0);
+    // Normal points from the wall toward the capsule (-x); point on the wall's face.
+    EXPECT_NEAR(c.points[0].normal.x, -1.0f, 1e-3f);
+    EXPECT_NEAR(c.points[0].point.x, -0.5f, 1e-2f);
+    Obj("Mover").Node().SetPosition({-3.0f, 0, 0});
+    Step();
+    EXPECT_EQ(ProbeOf("Mover").heard, (std::vector<std::string>{"begin:Wall", "end:Wall"}));
+}
+
+TEST_F(PhysicsTest, BoxesCloseButApartDoNotTouch) {
+    // Bounding boxes overlap, the shapes do not: a sphere at a box's corner.
+    Load(R"({"name": "Ball", "position": [0.9, 0.9, 0], "components": [
+        {"type": "Platform.SphereCollider", "radius": 0.5}, {"type": "Platform.RigidBody", "isKinematic": true},
+        {"type": "Test.Probe"}]},
+        {"name": "Block", "components": [{"type": "Platform.BoxCollider", "size": [1, 1, 1]}]})");
+    Step(3);
+    EXPECT_TRUE(ProbeOf("Ball").heard.empty());
+}
+
+TEST_F(PhysicsTest, TwoStaticCollidersNeverReportEachOther) {
+    Load(R"({"name": "A", "components": [{"type": "Platform.BoxCollider"}, {"type": "Test.Probe"}]},
+            {"name": "B", "components": [{"type": "Platform.BoxCollider", "isTrigger": true}, {"type": "Test.Probe"}]})");
+    Step(3);
+    EXPECT_TRUE(ProbeOf("A").heard.empty());
+    EXPECT_TRUE(ProbeOf("B").heard.empty());
+}
+
+TEST_F(PhysicsTest, TheLayerMatrixStopsEventsBetweenBlockedLayers) {
+    World().Settings().LoadFile(std::string(HUBRUSH_TEST_ASSETS) + "/physics/Physics.json");
+    Load(R"({"name": "RedMover", "layer": 8, "components": [{"type": "Platform.SphereCollider"},
+             {"type": "Platform.RigidBody", "isKinematic": true}, {"type": "Test.Probe"}]},
+            {"name": "BlueZone", "layer": 9, "components": [{"type": "Platform.BoxCollider", "isTrigger": true}, {"type": "Test.Probe"}]},
+            {"name": "RedZone", "layer": 8, "components": [{"type": "Platform.BoxCollider", "isTrigger": true}, {"type": "Test.Probe"}]})");
+    Step(2);
+    EXPECT_EQ(ProbeOf("RedMover").heard, (std::vector<std::string>{"enter:RedZone"}));
+    EXPECT_TRUE(ProbeOf("BlueZone").heard.empty());
+    // Changing layer ends the pair that is now blocked and starts the allowed one.
+    Obj("RedMover").SetLayer(9);
+    Step(2);
+    EXPECT_EQ(ProbeOf("RedMover").heard,
+              (std::vector<std::string>{"enter:RedZone", "exit:RedZone", "enter:BlueZone"}));
+    EXPECT_EQ(ProbeOf("RedZone").heard, (std::vector<std::string>{"enter:RedMover", "exit:RedMover"}));
+}
+
+TEST_F(PhysicsTest, SettingsNameTheFileAndPathOfAnUnknownLayer) {
+    const std::string file = std::string(HUBRUSH_TEST_ASSETS) + "/physics/BadLayer.json";
+    try {
+        World().Settings().LoadFile(file);
+        FAIL() << "no error";
+    } catch (const DataFileError& e) {
+        EXPECT_EQ(e.File(), file);
+        EXPECT_EQ(e.JsonPath(), "/blockedPairs/0/1");
+    }
+    EXPECT_EQ(World().Settings().LayerName(0), "Default");  // unchanged
+}
+
+TEST_F(PhysicsTest, DisablingATriggerWhileTouchingEndsThePairAtOnceAndReenablingEntersAgain) {
+    Load(std::string(R"({"name": "Mover", "components": [{"type": "Platform.SphereCollider"},
+             {"type": "Platform.RigidBody", "isKinematic": true}, {"type": "Test.Probe"}]},
+         {"name": "Panel", "components": [{"type": "Platform.BoxCollider", "isTrigger": true},
+             {"type": "Test.Probe", "disableOnEnter": "yes"}]})"));
+    Step();
+    EXPECT_EQ(ProbeOf("Mover").heard, (std::vector<std::string>{"enter:Panel", "exit:Panel"}));
+    EXPECT_EQ(ProbeOf("Panel").heard, (std::vector<std::string>{"enter:Mover", "exit:Mover"}));
+    Step(3);  // resting: nothing more
+    EXPECT_EQ(ProbeOf("Mover").heard.size(), 2u);
+    ProbeOf("Panel").disableColliderOnEnter.clear();
+    Obj("Panel").GetComponent<Collider>()->SetEnabled(true);
+    Step();
+    EXPECT_EQ(ProbeOf("Mover").heard.back(), "enter:Panel");
+}
+
+TEST_F(PhysicsTest, DestroyingAnObjectWhileTouchingEndsItsPairsForTheSurvivor) {
+    Load(std::string(kMover) + R"(, {"name": "Zone", "position": [-3, 0, 0], "components": [
+        {"type": "Platform.BoxCollider", "isTrigger": true}, {"type": "Test.Probe"}]})");
+    Step();
+    ASSERT_EQ(ProbeOf("Zone").heard, (std::vector<std::string>{"enter:Mover"}));
+    rt->Destroy(Obj("Mover"));
+    Step();
+    EXPECT_EQ(ProbeOf("Zone").heard, (std::vector<std::string>{"enter:Mover", "exit:Mover"}));
+    EXPECT_EQ(World().PairCount(), 0u);
+    EXPECT_EQ(World().ColliderCount(), 1u);
+}
+
+TEST_F(PhysicsTest, RaycastReturnsTheNearestHitWithinReachOnTheMaskedLayers) {
+    Load(R"({"name": "Near", "position": [0, 0, 5], "layer": 3, "components": [{"type": "Platform.BoxCollider"}]},
+            {"name": "Far", "position": [0, 0, 10], "components": [{"type": "Platform.SphereCollider", "radius": 1}]},
+            {"name": "Hidden", "position": [0, 0, 2], "layer": 2, "components": [{"type": "Platform.BoxCollider"}]})");
+    World().Settings().SetDefaultQueryLayers(~(1u << 2));
+    RaycastHit hit;
+    ASSERT_TRUE(World().Raycast({0, 0, 0}, {0, 0, 2}, hit));
+    EXPECT_EQ(hit.collider->Owner().Name(), "Near");
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+
+    struct Case {
+        float maxDistance;
+        uint32_t mask;
+        const char* expected;  // nullptr: no hit
+    };
+    const uint32_t visible = ~(1u << 2), noNear = ~((1u << 2) | (1u << 3));
+    for (const Case& c : {Case{4.4f, visible, nullptr}, Case{100.0f, noNear, "Far"}, Case{8.9f, noNear, nullptr},
+                          Case{100.0f, PhysicsWorld::kAllLayers, "Hidden"},
+                          Case{PhysicsWorld::kInfinity, noNear, "Far"}}) {
+        RaycastHit h;
+        const bool found = World().Raycast({0, 0, 0}, {0, 0, 1}, h, c.maxDistance, c.mask);
+        if (!c.expected) {
+            EXPECT_FALSE(found) << c.maxDistance;
+        } else {
+            ASSERT_TRUE(found) << c.maxDistance;
+            EXPECT_EQ(h.collider->Owner().Name(), c.expected);
+        }
+    }
+    // Moved this frame: queries see the node where it is now.
+    Obj("Near").Node().SetPosition({0, 0, 3});
+    ASSERT_TRUE(World().Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, SphereOverlapFillsTheBufferNearestFirstAndReportsTheCount) {
+    Load(R"({"name": "C", "position": [3, 0, 0], "components": [{"type": "Platform.SphereCollider"}]},
+            {"name": "A", "position": [1, 0, 0], "components": [{"type": "Platform.BoxCollider"}]},
+            {"name": "B", "position": [0, 0, 2], "components": [{"type": "Platform.CapsuleCollider", "axis": 0}]},
+            {"name": "Out", "position": [0, 0, -9], "components": [{"type": "Platform.SphereCollider"}]},
+            {"name": "Other", "position": [-0.25, 0, 0], "layer": 5, "components": [{"type": "Platform.SphereCollider"}]})");
+    std::array<Ref<Collider>, 3> buffer;
+    const uint32_t mask = ~(1u << 5);
+    EXPECT_EQ(World().OverlapSphere({0, 0, 0}, 3.0f, buffer, mask), 3);
+    EXPECT_EQ(buffer[0]->Owner().Name(), "A");  // surface 0.5 away
+    EXPECT_EQ(buffer[1]->Owner().Name(), "B");  // 1.5
+    EXPECT_EQ(buffer[2]->Owner().Name(), "C");  // 2.5
+    // A smaller query leaves the slots past its count as they were.
+    EXPECT_EQ(World().OverlapSphere({0, 0, 0}, 1.0f, buffer, mask), 1);
+    EXPECT_EQ(buffer[0]->Owner().Name(), "A");
+    EXPECT_EQ(buffer[1]->Owner().Name(), "B");
+    std::array<Ref<Collider>, 1> one;
+    EXPECT_EQ(World().OverlapSphere({0, 0, 0}, 3.0f, one, mask), 1);
+    EXPECT_EQ(one[0]->Owner().Name(), "A");
+    EXPECT_EQ(World().OverlapSphere({0, 0, 0}, 3.0f, buffer), 3);
+    EXPECT_EQ(buffer[0]->Owner().Name(), "Other");  // touches the centre
+}
+
+TEST_F(PhysicsTest, ADynamicBodyFallsAndRestsOnTheGround) {
+    Load(R"({"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "Platform.BoxCollider", "size": [10, 1, 10]}]},
+            {"name": "Crate", "position": [0, 3, 0], "components": [{"type": "Platform.BoxCollider"},
+             {"type": "Platform.RigidBody", "mass": 2, "freezeRotation": [true, true, true]}, {"type": "Test.Probe"}]})");
+    Step(150);
+    EXPECT_NEAR(Obj("Crate").Node().Position().y, 0.5f, 0.05f);
+    EXPECT_EQ(ProbeOf("Crate").heard.front(), "begin:Ground");
+    EXPECT_NEAR(glm::length(Obj("Crate").GetComponent<RigidBody>()->Velocity()), 0.0f, 0.05f);
+}
+
+TEST_F(PhysicsTest, ABodyWithoutGravityKeepsItsVelocity) {
+    Load(R"({"name": "Puck", "components": [{"type": "Platform.SphereCollider"},
+             {"type": "Platform.RigidBody", "useGravity": false}]})");
+    auto* body = Obj("Puck").GetComponent<RigidBody>();
+    body->SetVelocity({1, 0, 0});
+    Step(50);  // one second
+    EXPECT_NEAR(Obj("Puck").Node().Position().x, 1.0f, 0.05f);
+    EXPECT_NEAR(Obj("Puck").Node().Position().y, 0.0f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, ACharacterCapsuleSlidesAlongAWallAndStandsOnTheFloor) {
+    Load(R"({"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "Platform.BoxCollider", "size": [20, 1, 20]}]},
+            {"name": "Wall", "position": [2, 1, 0], "components": [{"type": "Platform.BoxCollider", "size": [1, 2, 20]}]},
+            {"name": "Hero", "position": [0, 1, 0], "components": [{"type": "Platform.CharacterCapsule", "radius": 0.5, "height": 2}]})");
+    auto* hero = Obj("Hero").GetComponent<CharacterCapsule>();
+    // Diagonal into the wall and down into the floor: slides along +z.
+    for (int i = 0; i < 20; ++i) hero->Move({0.2f, -0.1f, 0.2f});
+    const glm::vec3 p = Obj("Hero").Node().Position();
+    EXPECT_NEAR(p.x, 1.0f, 0.02f);  // wall face at x = 1.5, capsule radius 0.5
+    EXPECT_NEAR(p.y, 1.0f, 0.05f);
+    EXPECT_NEAR(p.z, 4.0f, 0.1f);
+    EXPECT_TRUE(hero->IsGrounded());
+    hero->Move({0, 1, 0});
+    EXPECT_FALSE(hero->IsGrounded());
+}
+
+TEST_F(PhysicsTest, AnInactiveObjectsColliderIsNotInTheWorld) {
+    Load(R"({"name": "Off", "active": false, "components": [{"type": "Platform.BoxCollider"}]})");
+    RaycastHit hit;
+    EXPECT_FALSE(World().Raycast({0, 0, -5}, {0, 0, 1}, hit));
+    Obj("Off").SetActive(true);
+    EXPECT_TRUE(World().Raycast({0, 0, -5}, {0, 0, 1}, hit));
+}
