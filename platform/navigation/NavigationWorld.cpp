@@ -1,0 +1,609 @@
+#include "platform/navigation/NavigationWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneObject.h"
+#include "platform/navigation/NavAgent.h"
+#include "platform/navigation/NavWalkable.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kMaxCachedMeshes = 8;
+constexpr int kMaxPathPolys = 512;
+constexpr int kMaxQueryNodes = 4096;
+constexpr unsigned short kWalkFlag = 1;
+// Search box half size (world units) for putting points on the mesh.
+const float kPlaceExtents[3] = {2.0f, 4.0f, 2.0f};
+
+template <class T, void (*F)(T*)>
+struct Deleter {
+    void operator()(T* p) const { F(p); }
+};
+
+void FreeQuery(dtNavMeshQuery* q) { dtFreeNavMeshQuery(q); }
+void FreeCrowd(dtCrowd* c) { dtFreeCrowd(c); }
+
+uint64_t Fnv(uint64_t h, const void* data, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) {
+        h ^= p[i];
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+uint64_t GeometryKey(std::span<const NavBox> boxes, const NavSettings& s) {
+    uint64_t h = 1469598103934665603ull;
+    const float fields[] = {s.agentRadius, s.agentHeight, s.maxClimb, s.maxSlope, s.cellSize,
+                            s.cellHeight, s.minRegionSize, s.maxEdgeLength, s.detailSampleDistance};
+    h = Fnv(h, fields, sizeof(fields));
+    for (const NavBox& b : boxes) {
+        h = Fnv(h, &b.boxToWorld, sizeof(b.boxToWorld));
+        const unsigned char w = b.walkable ? 1 : 0;
+        h = Fnv(h, &w, 1);
+    }
+    return h;
+}
+
+}  // namespace
+
+struct NavigationWorld::CachedMesh {
+    std::unique_ptr<dtNavMesh, Deleter<dtNavMesh, dtFreeNavMesh>> mesh;
+};
+
+namespace {
+
+// Recast's solo-mesh pipeline over the boxes' triangles.
+std::unique_ptr<dtNavMesh, Deleter<dtNavMesh, dtFreeNavMesh>> BuildMesh(std::span<const NavBox> boxes,
+                                                                       const NavSettings& s) {
+    std::vector<float> verts;
+    std::vector<int> tris;
+    std::vector<unsigned char> areas;
+    verts.reserve(boxes.size() * 24);
+    tris.reserve(boxes.size() * 36);
+    areas.reserve(boxes.size() * 12);
+    static const int kFaces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+    const float minUp = std::cos(glm::radians(s.maxSlope));
+    for (const NavBox& b : boxes) {
+        const int base = static_cast<int>(verts.size() / 3);
+        glm::vec3 corners[8];
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec4 local((i & 4) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 1) ? 0.5f : -0.5f, 1.0f);
+            corners[i] = glm::vec3(b.boxToWorld * local);
+            verts.insert(verts.end(), {corners[i].x, corners[i].y, corners[i].z});
+        }
+        const glm::vec3 centre = glm::vec3(b.boxToWorld * glm::vec4(0, 0, 0, 1));
+        for (const auto& f : kFaces) {
+            for (int t = 0; t < 2; ++t) {
+                int i0 = f[0], i1 = f[1 + t], i2 = f[2 + t];
+                glm::vec3 n = glm::cross(corners[i1] - corners[i0], corners[i2] - corners[i0]);
+                const glm::vec3 faceCentre = (corners[f[0]] + corners[f[2]]) * 0.5f;
+                // Recast wants the normal pointing out of the solid.
+                if (glm::dot(n, faceCentre - centre) < 0.0f) {
+                    std::swap(i1, i2);
+                    n = -n;
+                }
+                tris.insert(tris.end(), {base + i0, base + i1, base + i2});
+                const float len = glm::length(n);
+                const bool up = len > 0.0f && n.y / len >= minUp;
+                areas.push_back(b.walkable && up ? RC_WALKABLE_AREA : RC_NULL_AREA);
+            }
+        }
+    }
+    if (tris.empty()) return nullptr;
+    const int nverts = static_cast<int>(verts.size() / 3);
+    const int ntris = static_cast<int>(tris.size() / 3);
+
+    rcConfig cfg{};
+    cfg.cs = s.cellSize;
+    cfg.ch = s.cellHeight;
+    cfg.walkableSlopeAngle = s.maxSlope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(s.maxClimb / cfg.ch));
+    // Erosion also drops the boundary cell itself; one cell less keeps the
+    // mesh edge about one agent radius from the walls (never closer).
+    cfg.walkableRadius = std::max(0, static_cast<int>(std::ceil(s.agentRadius / cfg.cs)) - 1);
+    cfg.maxEdgeLen = static_cast<int>(s.maxEdgeLength / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = static_cast<int>(s.minRegionSize * s.minRegionSize);
+    cfg.mergeRegionArea = 400;
+    cfg.maxVertsPerPoly = 6;
+    cfg.detailSampleDist = s.detailSampleDistance < 0.9f ? 0.0f : cfg.cs * s.detailSampleDistance;
+    cfg.detailSampleMaxError = cfg.ch;
+    rcCalcBounds(verts.data(), nverts, cfg.bmin, cfg.bmax);
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+
+    rcContext ctx(false);
+    std::unique_ptr<rcHeightfield, Deleter<rcHeightfield, rcFreeHeightField>> hf(rcAllocHeightfield());
+    if (!hf || !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        return nullptr;
+    if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tris.data(), areas.data(), ntris, *hf, cfg.walkableClimb))
+        return nullptr;
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
+
+    std::unique_ptr<rcCompactHeightfield, Deleter<rcCompactHeightfield, rcFreeCompactHeightfield>> chf(
+        rcAllocCompactHeightfield());
+    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf)) return nullptr;
+    hf.reset();
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return nullptr;
+    if (!rcBuildDistanceField(&ctx, *chf)) return nullptr;
+    if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return nullptr;
+
+    std::unique_ptr<rcContourSet, Deleter<rcContourSet, rcFreeContourSet>> cset(rcAllocContourSet());
+    if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) return nullptr;
+    std::unique_ptr<rcPolyMesh, Deleter<rcPolyMesh, rcFreePolyMesh>> pmesh(rcAllocPolyMesh());
+    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return nullptr;
+    std::unique_ptr<rcPolyMeshDetail, Deleter<rcPolyMeshDetail, rcFreePolyMeshDetail>> dmesh(rcAllocPolyMeshDetail());
+    if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+        return nullptr;
+    if (pmesh->npolys == 0) return nullptr;
+    for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+
+    dtNavMeshCreateParams params{};
+    params.verts = pmesh->verts;
+    params.vertCount = pmesh->nverts;
+    params.polys = pmesh->polys;
+    params.polyAreas = pmesh->areas;
+    params.polyFlags = pmesh->flags;
+    params.polyCount = pmesh->npolys;
+    params.nvp = pmesh->nvp;
+    params.detailMeshes = dmesh->meshes;
+    params.detailVerts = dmesh->verts;
+    params.detailVertsCount = dmesh->nverts;
+    params.detailTris = dmesh->tris;
+    params.detailTriCount = dmesh->ntris;
+    params.walkableHeight = s.agentHeight;
+    params.walkableRadius = s.agentRadius;
+    params.walkableClimb = s.maxClimb;
+    rcVcopy(params.bmin, pmesh->bmin);
+    rcVcopy(params.bmax, pmesh->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&params, &data, &size)) return nullptr;
+    std::unique_ptr<dtNavMesh, Deleter<dtNavMesh, dtFreeNavMesh>> nav(dtAllocNavMesh());
+    if (!nav || dtStatusFailed(nav->init(data, size, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        return nullptr;
+    }
+    return nav;
+}
+
+}  // namespace
+
+// ---- world --------------------------------------------------------------
+
+NavigationWorld::NavigationWorld(Runtime& runtime)
+    : runtime_(runtime), query_(nullptr, FreeQuery), crowd_(nullptr, FreeCrowd) {
+    const std::string& root = runtime.Options().assetRoot;
+    if (!root.empty()) {
+        const std::filesystem::path file = std::filesystem::path(root) / "settings" / "Navigation.json";
+        std::error_code ec;
+        if (std::filesystem::exists(file, ec)) settings_.LoadFile(file.string());
+    }
+}
+
+NavigationWorld::~NavigationWorld() {
+    for (NavAgent* a : agents_) {
+        a->world_ = nullptr;
+        a->crowdIndex_ = -1;
+        a->listIndex_ = -1;
+    }
+}
+
+void NavigationWorld::SetSettings(const NavSettings& settings) {
+    settings_ = settings;
+    dirty_ = true;
+}
+
+void NavigationWorld::SetCrowdCapacity(int capacity) {
+    if (capacity < 1 || capacity > kMaxCrowdCapacity)
+        throw ArgumentOutOfRangeException("Crowd capacity must be between 1 and " + std::to_string(kMaxCrowdCapacity) +
+                                          ".");
+    capacity_ = std::max(capacity, static_cast<int>(agents_.size()));
+    if (crowd_) RebuildCrowd(capacity_);
+}
+
+std::vector<NavBox> NavigationWorld::CollectBoxes() const {
+    std::vector<NavBox> boxes;
+    auto visit = [&](Scene* scene) {
+        if (!scene) return;
+        for (SceneObject* root : scene->Roots())
+            for (NavGeometry* g : root->GetComponentsInChildren<NavGeometry>())
+                if (g->IsActiveAndEnabled()) boxes.push_back({g->BoxToWorld(), g->IsWalkable()});
+    };
+    visit(runtime_.ActiveScene());
+    visit(&runtime_.PersistentScene());
+    return boxes;
+}
+
+bool NavigationWorld::Bake() {
+    const std::vector<NavBox> boxes = CollectBoxes();
+    dirty_ = false;
+    return Bake(boxes);
+}
+
+bool NavigationWorld::Bake(std::span<const NavBox> boxes) {
+    const uint64_t key = GeometryKey(boxes, settings_);
+    for (size_t i = 0; i < cache_.size(); ++i) {
+        if (cache_[i].first == key) {
+            auto hit = cache_[i];
+            cache_.erase(cache_.begin() + static_cast<long>(i));
+            cache_.push_back(hit);
+            return UseMesh(hit.second);
+        }
+    }
+    auto mesh = std::make_shared<CachedMesh>();
+    mesh->mesh = BuildMesh(boxes, settings_);
+    ++bakeCount_;
+    if (!mesh->mesh) {
+        if (std::any_of(boxes.begin(), boxes.end(), [](const NavBox& b) { return b.walkable; }))
+            runtime_.GetLog().Warning("The navigation mesh could not be built from the walkable geometry.");
+        return UseMesh(nullptr);
+    }
+    cache_.emplace_back(key, mesh);
+    if (static_cast<int>(cache_.size()) > kMaxCachedMeshes) cache_.erase(cache_.begin());
+    return UseMesh(mesh);
+}
+
+bool NavigationWorld::UseMesh(const std::shared_ptr<CachedMesh>& mesh) {
+    // Agents keep where they are and where they go across a new mesh.
+    struct Saved {
+        glm::vec3 position;
+        bool hasTarget;
+        glm::vec3 target;
+    };
+    std::vector<Saved> saved;
+    saved.reserve(agents_.size());
+    for (NavAgent* a : agents_)
+        saved.push_back({a->crowdIndex_ >= 0 ? AgentPosition(*a) : a->Node().Position() - glm::vec3(0, a->baseOffset_, 0),
+                         a->hasDestination_, a->destination_});
+    crowd_.reset();
+    query_.reset();
+    for (NavAgent* a : agents_) a->crowdIndex_ = -1;
+    mesh_ = mesh;
+    if (!mesh_) return false;
+    query_.reset(dtAllocNavMeshQuery());
+    if (!query_ || dtStatusFailed(query_->init(mesh_->mesh.get(), kMaxQueryNodes)))
+        throw InvalidOperationException("The navigation query could not be created.");
+    RebuildCrowd(capacity_);
+    for (size_t i = 0; i < agents_.size(); ++i) {
+        PlaceInCrowd(*agents_[i], saved[i].position);
+        if (saved[i].hasTarget) RequestDestination(*agents_[i], saved[i].target);
+    }
+    return true;
+}
+
+bool NavigationWorld::EnsureMesh() {
+    if (dirty_) Bake();
+    return mesh_ != nullptr;
+}
+
+bool NavigationWorld::HasMesh() { return EnsureMesh(); }
+
+void NavigationWorld::RebuildCrowd(int capacity) {
+    float radius = settings_.agentRadius;
+    for (NavAgent* a : agents_) radius = std::max(radius, a->radius_);
+    std::vector<std::pair<glm::vec3, bool>> state;
+    if (crowd_) {
+        for (NavAgent* a : agents_) state.emplace_back(a->crowdIndex_ >= 0 ? AgentPosition(*a) : glm::vec3(0.0f), a->crowdIndex_ >= 0);
+    }
+    crowd_.reset(dtAllocCrowd());
+    if (!crowd_ || !crowd_->init(capacity, radius, mesh_->mesh.get()))
+        throw InvalidOperationException("The navigation crowd could not be created for " + std::to_string(capacity) +
+                                        " agents.");
+    capacity_ = capacity;
+    crowdRadius_ = radius;
+    for (NavAgent* a : agents_) a->crowdIndex_ = -1;
+    for (size_t i = 0; i < state.size(); ++i) {
+        if (!state[i].second) continue;
+        PlaceInCrowd(*agents_[i], state[i].first);
+        if (agents_[i]->hasDestination_) RequestDestination(*agents_[i], agents_[i]->destination_);
+    }
+}
+
+unsigned NavigationWorld::NearestPoly(const glm::vec3& p, const float* halfExtents, glm::vec3& nearest) const {
+    if (!query_) return 0;
+    dtQueryFilter filter;
+    dtPolyRef ref = 0;
+    float out[3];
+    if (dtStatusFailed(query_->findNearestPoly(&p.x, halfExtents, &filter, &ref, out)) || !ref) return 0;
+    nearest = {out[0], out[1], out[2]};
+    return ref;
+}
+
+// ---- agents -------------------------------------------------------------
+
+void NavigationWorld::AddAgent(NavAgent& agent) {
+    if (agent.world_) return;
+    agent.world_ = this;
+    agent.listIndex_ = static_cast<int>(agents_.size());
+    agents_.push_back(&agent);
+    if (dirty_ || !crowd_) {
+        // Placed when the mesh is (re)built, at the latest on the next frame
+        // or the next query of this agent.
+        EnsureMesh();
+        if (agent.crowdIndex_ >= 0 || !crowd_) return;
+    }
+    PlaceInCrowd(agent, agent.Node().Position() - glm::vec3(0, agent.baseOffset_, 0));
+}
+
+void NavigationWorld::PlaceInCrowd(NavAgent& agent, const glm::vec3& position) {
+    if (!crowd_) return;
+    if (agent.radius_ > crowdRadius_) {
+        RebuildCrowd(capacity_);
+        if (agent.crowdIndex_ >= 0) return;
+    }
+    int active = 0;
+    for (NavAgent* a : agents_) active += a->crowdIndex_ >= 0 ? 1 : 0;
+    if (active >= capacity_) {
+        if (capacity_ >= kMaxCrowdCapacity)
+            throw InvalidOperationException("The navigation crowd is full (" + std::to_string(capacity_) +
+                                            " agents); agent '" + agent.Owner().Name() + "' cannot join it.");
+        RebuildCrowd(std::min(capacity_ * 2, kMaxCrowdCapacity));
+    }
+    glm::vec3 onMesh = position;
+    if (!NearestPoly(position, kPlaceExtents, onMesh)) {
+        runtime_.GetLog().Warning("Agent '" + agent.Owner().Name() + "' is not near the navigation mesh.");
+        return;
+    }
+    dtCrowdAgentParams p{};
+    p.radius = agent.radius_;
+    p.height = agent.height_;
+    p.maxAcceleration = agent.acceleration_;
+    p.maxSpeed = agent.speed_;
+    p.collisionQueryRange = agent.radius_ * 12.0f;
+    p.pathOptimizationRange = agent.radius_ * 30.0f;
+    p.separationWeight = 2.0f;
+    // No separation steering: it pushes agents apart over the whole query
+    // range and keeps them from settling on their goals. Collisions are
+    // still resolved, and avoidance steers around neighbours.
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS |
+                    DT_CROWD_OPTIMIZE_TOPO;
+    p.obstacleAvoidanceType = 0;
+    p.queryFilterType = 0;
+    p.userData = &agent;
+    const int idx = crowd_->addAgent(&onMesh.x, &p);
+    if (idx < 0)
+        throw InvalidOperationException("The navigation crowd refused agent '" + agent.Owner().Name() + "'.");
+    agent.crowdIndex_ = idx;
+    agent.Node().SetPosition(onMesh + glm::vec3(0, agent.baseOffset_, 0));
+}
+
+void NavigationWorld::RemoveAgent(NavAgent& agent) {
+    if (agent.world_ != this) return;
+    if (crowd_ && agent.crowdIndex_ >= 0) crowd_->removeAgent(agent.crowdIndex_);
+    agent.crowdIndex_ = -1;
+    NavAgent* last = agents_.back();
+    agents_[static_cast<size_t>(agent.listIndex_)] = last;
+    last->listIndex_ = agent.listIndex_;
+    agents_.pop_back();
+    agent.listIndex_ = -1;
+    agent.world_ = nullptr;
+}
+
+void NavigationWorld::UpdateAgentParameters(NavAgent& agent) {
+    if (!crowd_ || agent.crowdIndex_ < 0) return;
+    if (agent.radius_ > crowdRadius_) {
+        RebuildCrowd(capacity_);
+        return;
+    }
+    dtCrowdAgentParams p = crowd_->getAgent(agent.crowdIndex_)->params;
+    p.radius = agent.radius_;
+    p.height = agent.height_;
+    p.maxAcceleration = agent.acceleration_;
+    p.maxSpeed = agent.speed_;
+    p.collisionQueryRange = agent.radius_ * 12.0f;
+    p.pathOptimizationRange = agent.radius_ * 30.0f;
+    crowd_->updateAgentParameters(agent.crowdIndex_, &p);
+}
+
+bool NavigationWorld::RequestDestination(NavAgent& agent, const glm::vec3& target) {
+    if (!crowd_ || agent.crowdIndex_ < 0) return false;
+    glm::vec3 onMesh;
+    const dtPolyRef ref = NearestPoly(target, kPlaceExtents, onMesh);
+    if (!ref) return false;
+    if (!crowd_->requestMoveTarget(agent.crowdIndex_, ref, &onMesh.x)) return false;
+    agent.hasDestination_ = true;
+    agent.destination_ = target;
+    return true;
+}
+
+void NavigationWorld::ResetAgentPath(NavAgent& agent) {
+    agent.hasDestination_ = false;
+    if (!crowd_ || agent.crowdIndex_ < 0) return;
+    crowd_->resetMoveTarget(agent.crowdIndex_);
+}
+
+bool NavigationWorld::WarpAgent(NavAgent& agent, const glm::vec3& point) {
+    if (!EnsureMesh()) return false;
+    glm::vec3 onMesh;
+    if (!NearestPoly(point, kPlaceExtents, onMesh)) return false;
+    agent.hasDestination_ = false;
+    if (agent.crowdIndex_ >= 0) {
+        crowd_->removeAgent(agent.crowdIndex_);
+        agent.crowdIndex_ = -1;
+        PlaceInCrowd(agent, onMesh);
+    } else {
+        agent.Node().SetPosition(onMesh + glm::vec3(0, agent.baseOffset_, 0));
+    }
+    return true;
+}
+
+void NavigationWorld::SyncAgentFromNode(NavAgent& agent) {
+    if (!crowd_ || agent.crowdIndex_ < 0) return;
+    const glm::vec3 feet = agent.Node().Position() - glm::vec3(0, agent.baseOffset_, 0);
+    const dtCrowdAgent* ca = crowd_->getAgent(agent.crowdIndex_);
+    const glm::vec3 at(ca->npos[0], ca->npos[1], ca->npos[2]);
+    if (glm::length(feet - at) < 1e-4f) return;
+    const bool had = agent.hasDestination_;
+    const glm::vec3 target = agent.destination_;
+    crowd_->removeAgent(agent.crowdIndex_);
+    agent.crowdIndex_ = -1;
+    glm::vec3 onMesh;
+    if (!NearestPoly(feet, kPlaceExtents, onMesh)) return;
+    const glm::vec3 keep = agent.Node().Position();
+    PlaceInCrowd(agent, onMesh);
+    agent.Node().SetPosition(keep);  // the script's placement stands until the crowd moves it
+    if (had) RequestDestination(agent, target);
+}
+
+glm::vec3 NavigationWorld::AgentPosition(const NavAgent& agent) const {
+    if (!crowd_ || agent.crowdIndex_ < 0) return agent.Node().Position() - glm::vec3(0, agent.baseOffset_, 0);
+    const float* p = crowd_->getAgent(agent.crowdIndex_)->npos;
+    return {p[0], p[1], p[2]};
+}
+
+glm::vec3 NavigationWorld::AgentVelocity(const NavAgent& agent) const {
+    if (!crowd_ || agent.crowdIndex_ < 0) return glm::vec3(0.0f);
+    const float* v = crowd_->getAgent(agent.crowdIndex_)->vel;
+    return {v[0], v[1], v[2]};
+}
+
+float NavigationWorld::AgentRemainingDistance(const NavAgent& agent) const {
+    if (!crowd_ || agent.crowdIndex_ < 0 || !agent.hasDestination_) return 0.0f;
+    const dtCrowdAgent* a = crowd_->getAgent(agent.crowdIndex_);
+    if (a->targetState != DT_CROWDAGENT_TARGET_VALID) return std::numeric_limits<float>::infinity();
+    // Exact while the end is among the corridor's next corners, otherwise a
+    // lower bound through the known corners.
+    glm::vec3 at(a->npos[0], a->npos[1], a->npos[2]);
+    float total = 0.0f;
+    for (int i = 0; i < a->ncorners; ++i) {
+        const glm::vec3 c(a->cornerVerts[i * 3], a->cornerVerts[i * 3 + 1], a->cornerVerts[i * 3 + 2]);
+        total += glm::length(c - at);
+        at = c;
+        if (a->cornerFlags[i] & DT_STRAIGHTPATH_END) return total;
+    }
+    const glm::vec3 target(a->targetPos[0], a->targetPos[1], a->targetPos[2]);
+    return total + glm::length(target - at);
+}
+
+bool NavigationWorld::AgentPathPending(const NavAgent& agent) const {
+    if (!crowd_ || agent.crowdIndex_ < 0 || !agent.hasDestination_) return false;
+    const unsigned char s = crowd_->getAgent(agent.crowdIndex_)->targetState;
+    return s == DT_CROWDAGENT_TARGET_REQUESTING || s == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+           s == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+void NavigationWorld::OnLateFrame(float dt) {
+    if (agents_.empty()) return;
+    if (!EnsureMesh() || !crowd_) return;
+    for (size_t i = 0; i < agents_.size(); ++i) {
+        NavAgent& a = *agents_[i];
+        if (a.crowdIndex_ < 0) PlaceInCrowd(a, a.Node().Position() - glm::vec3(0, a.baseOffset_, 0));
+        else SyncAgentFromNode(a);
+    }
+    if (dt <= 0.0f) return;
+    crowd_->update(dt, nullptr);
+    for (NavAgent* a : agents_) WriteNode(*a, dt);
+}
+
+void NavigationWorld::WriteNode(NavAgent& agent, float dt) {
+    if (agent.crowdIndex_ < 0) return;
+    dtCrowdAgent* ca = crowd_->getEditableAgent(agent.crowdIndex_);
+    if (agent.hasDestination_ && ca->targetState == DT_CROWDAGENT_TARGET_VALID && !ca->partial) {
+        const float remaining = AgentRemainingDistance(agent);
+        if (remaining <= std::max(agent.stoppingDistance_, 0.01f)) {
+            // Arrived: stop here rather than glide on, and hold the spot so
+            // an agent pushed by others walks back to it.
+            const float hold[3] = {ca->npos[0], ca->npos[1], ca->npos[2]};
+            crowd_->requestMoveTarget(agent.crowdIndex_, ca->corridor.getFirstPoly(), hold);
+            dtVset(ca->vel, 0, 0, 0);
+            dtVset(ca->dvel, 0, 0, 0);
+            dtVset(ca->nvel, 0, 0, 0);
+            agent.hasDestination_ = false;
+        }
+    }
+    SceneNode& node = agent.Node();
+    const glm::vec3 p(ca->npos[0], ca->npos[1], ca->npos[2]);
+    node.SetPosition(p + glm::vec3(0, agent.baseOffset_, 0));
+    const glm::vec2 v(ca->vel[0], ca->vel[2]);
+    const float speed = glm::length(v);
+    if (speed > 0.05f && agent.angularSpeed_ > 0.0f) {
+        // Turn about the vertical toward the movement, limited by angular speed.
+        const float want = std::atan2(v.x, v.y);
+        const glm::vec3 f = node.Forward();
+        const float have = std::atan2(f.x, f.z);
+        float diff = want - have;
+        while (diff > glm::pi<float>()) diff -= glm::two_pi<float>();
+        while (diff < -glm::pi<float>()) diff += glm::two_pi<float>();
+        const float step = glm::radians(agent.angularSpeed_) * dt;
+        const float turn = std::clamp(diff, -step, step);
+        node.SetRotation(glm::angleAxis(have + turn, glm::vec3(0, 1, 0)));
+    }
+}
+
+// ---- queries ------------------------------------------------------------
+
+bool NavigationWorld::CalculatePath(const glm::vec3& from, const glm::vec3& to, NavPath& path) {
+    path.Clear();
+    if (!EnsureMesh()) return false;
+    dtQueryFilter filter;
+    glm::vec3 start, end;
+    const dtPolyRef startRef = NearestPoly(from, kPlaceExtents, start);
+    const dtPolyRef endRef = NearestPoly(to, kPlaceExtents, end);
+    if (!startRef || !endRef) return false;
+    dtPolyRef polys[kMaxPathPolys];
+    int npolys = 0;
+    const dtStatus st = query_->findPath(startRef, endRef, &start.x, &end.x, &filter, polys, &npolys, kMaxPathPolys);
+    if (dtStatusFailed(st) || npolys == 0) return false;
+    const bool complete = polys[npolys - 1] == endRef && !dtStatusDetail(st, DT_PARTIAL_RESULT) &&
+                          !dtStatusDetail(st, DT_BUFFER_TOO_SMALL);
+    glm::vec3 goal = end;
+    if (!complete) query_->closestPointOnPoly(polys[npolys - 1], &end.x, &goal.x, nullptr);
+    float straight[kMaxPathPolys * 3];
+    int ncorners = 0;
+    query_->findStraightPath(&start.x, &goal.x, polys, npolys, straight, nullptr, nullptr, &ncorners, kMaxPathPolys);
+    path.corners.reserve(static_cast<size_t>(ncorners));
+    for (int i = 0; i < ncorners; ++i) path.corners.emplace_back(straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]);
+    path.status = complete ? NavPathStatus::Complete : NavPathStatus::Partial;
+    return true;
+}
+
+bool NavigationWorld::SamplePosition(const glm::vec3& point, float maxDistance, glm::vec3& result) {
+    if (!EnsureMesh() || !(maxDistance > 0.0f)) return false;
+    const float ext[3] = {maxDistance, maxDistance, maxDistance};
+    glm::vec3 nearest;
+    if (!NearestPoly(point, ext, nearest)) return false;
+    if (glm::length(nearest - point) > maxDistance) return false;
+    result = nearest;
+    return true;
+}
+
+bool NavigationWorld::FindClosestEdge(const glm::vec3& point, NavEdgeHit& hit) {
+    if (!EnsureMesh()) return false;
+    glm::vec3 start;
+    const dtPolyRef ref = NearestPoly(point, kPlaceExtents, start);
+    if (!ref) return false;
+    dtQueryFilter filter;
+    float dist = 0.0f, pos[3], normal[3];
+    // Search the whole mesh around the point: the radius bounds the search.
+    if (dtStatusFailed(query_->findDistanceToWall(ref, &start.x, 1000.0f, &filter, &dist, pos, normal))) return false;
+    hit.point = {pos[0], pos[1], pos[2]};
+    hit.normal = {normal[0], normal[1], normal[2]};
+    hit.distance = dist;
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,116 @@
+#pragma once
+// Navigation of a runtime on Recast/Detour:
+//   auto& nav = GetRuntime().GetSubsystem<NavigationWorld>();
+//
+// The mesh is baked from the NavWalkable and NavObstacle boxes of the loaded
+// scenes the first time it is needed after they changed (a level copy
+// created, a walkable object enabled or removed). Baked meshes are kept by a
+// key of their input geometry and settings, so loading the same level again
+// reuses its mesh without baking. All agents move together in one crowd,
+// every frame after the routines; the crowd grows when full.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Subsystem.h"
+#include "platform/navigation/NavPath.h"
+#include "platform/navigation/NavSettings.h"
+
+class dtNavMesh;
+class dtNavMeshQuery;
+class dtCrowd;
+
+namespace platform {
+
+class Runtime;
+class NavAgent;
+
+// A box of bake input: the unit cube [-0.5, 0.5]^3 mapped to the world.
+struct NavBox {
+    glm::mat4 boxToWorld{1.0f};
+    bool walkable = true;
+};
+
+class NavigationWorld : public Subsystem {
+public:
+    // The crowd never holds more (an add beyond it throws).
+    static constexpr int kMaxCrowdCapacity = 4096;
+
+    explicit NavigationWorld(Runtime& runtime);
+    ~NavigationWorld() override;
+    NavigationWorld(const NavigationWorld&) = delete;
+    NavigationWorld& operator=(const NavigationWorld&) = delete;
+
+    int Order() const override { return 10; }
+    void OnLateFrame(float deltaTime) override;
+
+    const NavSettings& Settings() const { return settings_; }
+    void SetSettings(const NavSettings& settings);
+
+    // Bakes (or takes from the cache) the mesh of the scenes' geometry now.
+    // False when there is no walkable geometry or the bake failed.
+    bool Bake();
+    // Bakes from explicit boxes (tools, benchmarks); true on success.
+    bool Bake(std::span<const NavBox> boxes);
+    bool HasMesh();
+    // Geometry changed: the next use bakes again (or hits the cache).
+    void MarkGeometryChanged() { dirty_ = true; }
+    // Meshes actually built (cache hits do not count).
+    int BakeCount() const { return bakeCount_; }
+    size_t CachedMeshCount() const { return cache_.size(); }
+
+    // ---- queries ---------------------------------------------------------
+    bool CalculatePath(const glm::vec3& from, const glm::vec3& to, NavPath& path);
+    // Nearest mesh point within maxDistance (world units) of point.
+    bool SamplePosition(const glm::vec3& point, float maxDistance, glm::vec3& result);
+    // Nearest boundary edge to a point on (or near) the mesh.
+    bool FindClosestEdge(const glm::vec3& point, NavEdgeHit& hit);
+
+    size_t AgentCount() const { return agents_.size(); }
+    int CrowdCapacity() const { return capacity_; }
+    // Starting capacity; a full crowd doubles, up to kMaxCrowdCapacity.
+    void SetCrowdCapacity(int capacity);
+
+    // Engine internals (agents).
+    void AddAgent(NavAgent& agent);
+    void RemoveAgent(NavAgent& agent);
+    void UpdateAgentParameters(NavAgent& agent);
+    bool RequestDestination(NavAgent& agent, const glm::vec3& target);
+    void ResetAgentPath(NavAgent& agent);
+    bool WarpAgent(NavAgent& agent, const glm::vec3& point);
+    glm::vec3 AgentPosition(const NavAgent& agent) const;
+    glm::vec3 AgentVelocity(const NavAgent& agent) const;
+    float AgentRemainingDistance(const NavAgent& agent) const;
+    bool AgentPathPending(const NavAgent& agent) const;
+    // Agent moved by a script since the crowd last wrote its node: follow it.
+    void SyncAgentFromNode(NavAgent& agent);
+
+private:
+    struct CachedMesh;
+    bool EnsureMesh();
+    std::vector<NavBox> CollectBoxes() const;
+    bool UseMesh(const std::shared_ptr<CachedMesh>& mesh);
+    void RebuildCrowd(int capacity);
+    void PlaceInCrowd(NavAgent& agent, const glm::vec3& position);
+    void WriteNode(NavAgent& agent, float dt);
+    unsigned NearestPoly(const glm::vec3& p, const float* halfExtents, glm::vec3& nearest) const;
+
+    Runtime& runtime_;
+    NavSettings settings_;
+    bool dirty_ = true;
+    int bakeCount_ = 0;
+    std::vector<std::pair<uint64_t, std::shared_ptr<CachedMesh>>> cache_;  // most recent last
+    std::shared_ptr<CachedMesh> mesh_;
+    std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> query_;
+    std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> crowd_;
+    int capacity_ = 128;
+    float crowdRadius_ = 0.0f;
+    std::vector<NavAgent*> agents_;
+    std::vector<float> scratch_;
+};
+
+}  // namespace platform

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/core/Runtime.h"
+#include "platform/navigation/NavAgent.h"
+#include "platform/navigation/NavigationWorld.h"
+#include "platform/navigation/NavWalkable.h"
+
+using namespace platform;
+
+namespace {
+
+// A 20 x 20 floor (top at y = 0) split by a wall along z = 0 that leaves a
+// gap for x in [6, 10]; agents of radius 0.5 keep 0.5 from every edge.
+const char* kArena = R"(
+    {"name": "Floor", "position": [0, -0.5, 0], "scale": [20, 1, 20], "components": [{"type": "Platform.NavWalkable"}]},
+    {"name": "Wall", "position": [-2, 1, 0], "components": [{"type": "Platform.NavObstacle", "size": [16, 2, 1]}]})";
+
+class NavigationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataDir = std::filesystem::temp_directory_path() /
+                  (std::string("hubrush-nav-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        RuntimeOptions o;
+        o.assetRoot = HUBRUSH_TEST_ASSETS;
+        o.dataDir = dataDir.string();
+        rt = std::make_unique<Runtime>(o);
+        rt->GetLog().SetEcho(false);
+    }
+    void TearDown() override {
+        rt.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+    }
+    void Load(const std::string& objects) { rt->LoadSceneFromJson("Test", R"({"objects":[)" + objects + "]}"); }
+    NavigationWorld& Nav() { return rt->GetSubsystem<NavigationWorld>(); }
+    SceneObject& Obj(const std::string& name) {
+        for (SceneObject* o : rt->ActiveScene()->Roots())
+            if (o->Name() == name) return *o;
+        throw std::runtime_error("no object " + name);
+    }
+    NavAgent& Agent(const std::string& name) { return *Obj(name).GetComponent<NavAgent>(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) rt->Step(1.0f / 30.0f);
+    }
+    std::string AgentAt(const std::string& name, glm::vec3 p, const std::string& extra = "") {
+        return R"(, {"name": ")" + name + R"(", "position": [)" + std::to_string(p.x) + "," + std::to_string(p.y) + "," +
+               std::to_string(p.z) + R"(], "components": [{"type": "Platform.NavAgent")" + extra + "}]}";
+    }
+
+    std::filesystem::path dataDir;
+    std::unique_ptr<Runtime> rt;
+};
+
+// True when the segment keeps out of the wall (widened by margin).
+bool AvoidsWall(glm::vec3 a, glm::vec3 b, float margin) {
+    for (int i = 0; i <= 100; ++i) {
+        const glm::vec3 p = a + (b - a) * (i / 100.0f);
+        if (p.x < 6.0f + margin && std::abs(p.z) < 0.5f + margin) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST_F(NavigationTest, APathAroundAWallIsCompleteAndItsCornersGoThroughTheGap) {
+    Load(kArena);
+    NavPath path;
+    ASSERT_TRUE(Nav().CalculatePath({0, 0, -5}, {0, 0, 5}, path));
+    EXPECT_EQ(path.status, NavPathStatus::Complete);
+    ASSERT_GE(path.corners.size(), 3u);
+    EXPECT_NEAR(path.corners.front().z, -5.0f, 0.2f);
+    EXPECT_NEAR(path.corners.back().z, 5.0f, 0.2f);
+    for (size_t i = 1; i < path.corners.size(); ++i)
+        EXPECT_TRUE(AvoidsWall(path.corners[i - 1], path.corners[i], 0.4f)) << "segment " << i;
+}
+
+TEST_F(NavigationTest, ATargetOnAnUnreachableIslandGivesAPartialPath) {
+    Load(std::string(kArena) + R"(, {"name": "Island", "position": [30, -0.5, 0], "scale": [5, 1, 5],
+        "components": [{"type": "Platform.NavWalkable"}]})");
+    NavPath path;
+    ASSERT_TRUE(Nav().CalculatePath({0, 0, -5}, {30, 0, 0}, path));
+    EXPECT_EQ(path.status, NavPathStatus::Partial);
+    EXPECT_LT(path.corners.back().x, 10.0f);  // ends on the main floor
+    glm::vec3 onIsland;
+    EXPECT_TRUE(Nav().SamplePosition({30, 1, 0}, 2.0f, onIsland));
+    EXPECT_NEAR(onIsland.y, 0.0f, 0.2f);
+    EXPECT_FALSE(Nav().CalculatePath({0, 0, -5}, {100, 0, 0}, path));
+    EXPECT_EQ(path.status, NavPathStatus::Invalid);
+}
+
+TEST_F(NavigationTest, TheClosestEdgeOfARectangleIsItsNearestSideInsetByTheAgentRadius) {
+    Load(R"({"name": "Floor", "position": [0, -0.5, 0], "scale": [20, 1, 10], "components": [{"type": "Platform.NavWalkable"}]})");
+    struct Case {
+        glm::vec3 point;
+        glm::vec3 edgePoint;
+        float distance;
+    };
+    for (const Case& c : {Case{{7, 0, 0}, {9.5f, 0, 0}, 2.5f}, Case{{0, 0, -3}, {0, 0, -4.5f}, 1.5f},
+                          Case{{-9, 0, 1}, {-9.5f, 0, 1}, 0.5f}}) {
+        NavEdgeHit hit;
+        ASSERT_TRUE(Nav().FindClosestEdge(c.point, hit));
+        EXPECT_NEAR(hit.distance, c.distance, 0.25f);
+        EXPECT_NEAR(hit.point.x, c.edgePoint.x, 0.25f);
+        EXPECT_NEAR(hit.point.z, c.edgePoint.z, 0.25f);
+    }
+}
+
+TEST_F(NavigationTest, AnAgentReachesItsDestinationWithinItsStoppingDistanceAndStops) {
+    Load(std::string(kArena) + AgentAt("Walker", {0, 0, -5}, R"(, "stoppingDistance": 1, "speed": 4)"));
+    NavAgent& a = Agent("Walker");
+    ASSERT_TRUE(a.IsOnNavMesh());
+    ASSERT_TRUE(a.SetDestination({0, 0, 5}));
+    EXPECT_TRUE(a.HasPath());
+    Frames(300);
+    const glm::vec3 p = Obj("Walker").Node().Position();
+    EXPECT_LE(glm::length(p - glm::vec3(0, 0, 5)), 1.05f);
+    EXPECT_FALSE(a.HasPath());
+    EXPECT_FLOAT_EQ(glm::length(a.Velocity()), 0.0f);
+    Frames(30);
+    EXPECT_EQ(Obj("Walker").Node().Position(), p);
+    // It turned toward its last movement (toward +z).
+    EXPECT_GT(Obj("Walker").Node().Forward().z, 0.0f);
+}
+
+TEST_F(NavigationTest, ADisabledAgentDoesNotMoveAndRefusesDestinations) {
+    Load(std::string(kArena) + AgentAt("Idle", {0, 0, -5}));
+    NavAgent& a = Agent("Idle");
+    const glm::vec3 start = Obj("Idle").Node().Position();  // on the mesh surface
+    ASSERT_TRUE(a.SetDestination({0, 0, -8}));
+    a.SetEnabled(false);
+    EXPECT_FALSE(a.IsOnNavMesh());
+    EXPECT_FALSE(a.SetDestination({0, 0, -8}));
+    Frames(60);
+    EXPECT_EQ(Obj("Idle").Node().Position(), start);
+    // Still answers path questions from where its node stands.
+    NavPath path;
+    EXPECT_TRUE(a.CalculatePath({0, 0, 5}, path));
+    EXPECT_EQ(path.status, NavPathStatus::Complete);
+}
+
+TEST_F(NavigationTest, WarpPlacesTheAgentExactlyAndDropsItsPath) {
+    Load(std::string(kArena) + AgentAt("Jumper", {0, 0, -5}));
+    NavAgent& a = Agent("Jumper");
+    a.SetDestination({0, 0, 5});
+    ASSERT_TRUE(a.Warp({3, 0, -7}));
+    EXPECT_FALSE(a.HasPath());
+    const glm::vec3 p = Obj("Jumper").Node().Position();
+    EXPECT_NEAR(p.x, 3.0f, 1e-3f);
+    EXPECT_NEAR(p.z, -7.0f, 1e-3f);
+    Frames(10);
+    EXPECT_NEAR(Obj("Jumper").Node().Position().x, 3.0f, 1e-3f);
+    EXPECT_FALSE(a.Warp({100, 0, 0}));
+}
+
+TEST_F(NavigationTest, AHundredAgentsThroughAGapArriveWithoutOverlapping) {
+    std::string scene = kArena;
+    constexpr int kCount = 100;
+    const float radius = 0.3f;
+    for (int i = 0; i < kCount; ++i) {
+        const glm::vec3 start(-8.0f + (i % 10) * 1.6f, 0, -2.0f - (i / 10) * 0.75f);
+        scene += AgentAt("A" + std::to_string(i), start, R"(, "radius": 0.3, "speed": 3, "stoppingDistance": 0.1)");
+    }
+    Load(scene);
+    EXPECT_EQ(Nav().AgentCount(), static_cast<size_t>(kCount));
+    std::vector<glm::vec3> goals;
+    for (int i = 0; i < kCount; ++i) {
+        goals.emplace_back(-8.0f + (i % 10) * 1.6f, 0, 2.0f + (i / 10) * 0.75f);
+        ASSERT_TRUE(Agent("A" + std::to_string(i)).SetDestination(goals.back()));
+    }
+    Frames(60 * 30);
+    int arrived = 0;
+    float worstOverlap = 0.0f;
+    for (int i = 0; i < kCount; ++i) {
+        const glm::vec3 p = Obj("A" + std::to_string(i)).Node().Position();
+        arrived += glm::length(p - goals[static_cast<size_t>(i)]) < 0.5f ? 1 : 0;
+        EXPECT_GT(p.z, 0.5f) << "agent " << i << " did not pass the gap";
+        for (int j = i + 1; j < kCount; ++j) {
+            const glm::vec3 q = Obj("A" + std::to_string(j)).Node().Position();
+            worstOverlap = std::max(worstOverlap, 2 * radius - glm::length(glm::vec2(p.x - q.x, p.z - q.z)));
+        }
+    }
+    EXPECT_GE(arrived, kCount * 95 / 100);
+    EXPECT_LT(worstOverlap, 0.1f);
+}
+
+TEST_F(NavigationTest, LoadingTheSameLevelAgainReusesItsBakedMesh) {
+    Load(kArena);
+    ASSERT_TRUE(Nav().HasMesh());
+    EXPECT_EQ(Nav().BakeCount(), 1);
+    Load(kArena);
+    ASSERT_TRUE(Nav().HasMesh());
+    EXPECT_EQ(Nav().BakeCount(), 1);
+    Load(R"({"name": "Other", "position": [0, -0.5, 0], "scale": [8, 1, 8], "components": [{"type": "Platform.NavWalkable"}]})");
+    ASSERT_TRUE(Nav().HasMesh());
+    EXPECT_EQ(Nav().BakeCount(), 2);
+}
+
+TEST_F(NavigationTest, AFullCrowdGrowsInsteadOfDroppingAgents) {
+    Nav().SetCrowdCapacity(2);
+    Load(std::string(kArena) + AgentAt("A", {0, 0, -5}) + AgentAt("B", {2, 0, -5}) + AgentAt("C", {4, 0, -5}));
+    EXPECT_TRUE(Agent("A").IsOnNavMesh());
+    EXPECT_TRUE(Agent("B").IsOnNavMesh());
+    EXPECT_TRUE(Agent("C").IsOnNavMesh());
+    EXPECT_GE(Nav().CrowdCapacity(), 3);
+    ASSERT_TRUE(Agent("C").SetDestination({4, 0, -8}));
+    Frames(120);
+    EXPECT_NEAR(Obj("C").Node().Position().z, -8.0f, 0.1f);
+}
+
+TEST_F(NavigationTest, BadBakeSettingsNameTheFieldAtFault) {
+    NavSettings s;
+    try {
+        s.LoadFile(std::string(HUBRUSH_TEST_ASSETS) + "/navigation/BadSettings.json");
+        FAIL() << "no error";
+    } catch (const DataFileError& e) {
+        EXPECT_EQ(e.JsonPath(), "/cellSize");
+    }
+    EXPECT_FLOAT_EQ(s.cellSize, 0.2f);
+}
