@@ -68,13 +68,16 @@ public:
     // not grow the list.
     template <class T>
     static void Register(Binding<T> value) {
-        const auto& current = *ObjectsPovider<T>::Values;
-        for (const auto& e : current)
-            if (e.SameAs(value)) return;
+        const auto& current = ObjectsPovider<T>::Values;
+        if (current)
+            for (const auto& e : *current)
+                if (e.SameAs(value)) return;
         auto next = std::make_shared<std::vector<Binding<T>>>();
-        next->reserve(current.size() + 1);
-        for (const auto& e : current)
-            if (!e.IsDestroyed()) next->push_back(e);
+        if (current) {
+            next->reserve(current->size() + 1);
+            for (const auto& e : *current)
+                if (!e.IsDestroyed()) next->push_back(e);
+        }
         next->push_back(std::move(value));
         ObjectsPovider<T>::Values = std::move(next);
     }
@@ -91,7 +94,8 @@ public:
     template <class T, std::ranges::input_range R>
     static void RegisterRange(const R* collection) {
         if (!collection) throw platform::ArgumentNullException("");
-        auto next = std::make_shared<std::vector<Binding<T>>>(*ObjectsPovider<T>::Values);
+        auto next = std::make_shared<std::vector<Binding<T>>>();
+        if (const auto& current = ObjectsPovider<T>::Values) *next = *current;
         for (const auto& e : *collection) next->push_back(Binding<T>(e));
         ObjectsPovider<T>::Values = std::move(next);
     }
@@ -108,7 +112,7 @@ public:
     }
     template <class T>
     static void Clear() {
-        ObjectsPovider<T>::Values = std::make_shared<const std::vector<Binding<T>>>();
+        ObjectsPovider<T>::Values = nullptr;
     }
 
     // ---- picking one out of a sequence ------------------------------

@@ -38,8 +38,9 @@ template <class T>
 class ObjectsPovider {
 public:
     using List = std::vector<Binding<T>>;
-    // Shared, never mutated in place once handed out.
-    static inline std::shared_ptr<const List> Values = std::make_shared<const List>();
+    // Shared, never mutated in place once handed out. Null reads as empty
+    // (constant-initialized, so it is usable from any static initializer).
+    static inline std::shared_ptr<const List> Values;
 };
 
 }  // namespace Engine::DI
