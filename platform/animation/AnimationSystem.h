@@ -1,0 +1,31 @@
+#pragma once
+// Advances every enabled Animator once per frame, in game time, after the
+// routines and the navigation agents.
+
+#include <vector>
+
+#include "platform/core/Subsystem.h"
+
+namespace platform {
+
+class Runtime;
+class Animator;
+
+class AnimationSystem : public Subsystem {
+public:
+    explicit AnimationSystem(Runtime&) {}
+    ~AnimationSystem() override;
+    int Order() const override { return 20; }
+    void OnLateFrame(float deltaTime) override;
+
+    size_t AnimatorCount() const;
+    void Add(Animator& a);
+    void Remove(Animator& a);
+
+private:
+    std::vector<Animator*> animators_;
+    bool updating_ = false;
+    bool holes_ = false;
+};
+
+}  // namespace platform

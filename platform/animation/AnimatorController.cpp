@@ -1,0 +1,355 @@
+#include "platform/animation/AnimatorController.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/animation/StateScript.h"
+#include "platform/core/LoadContext.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace platform {
+
+int32_t AnimatorNameToId(std::string_view name) {
+    // FNV-1a, 32 bits: fixed across runs and platforms.
+    uint32_t h = 2166136261u;
+    for (unsigned char c : name) {
+        h ^= c;
+        h *= 16777619u;
+    }
+    return static_cast<int32_t>(h);
+}
+
+// ---- state script registry ---------------------------------------------
+
+namespace {
+struct ScriptEntry {
+    std::type_index type;
+    StateScriptRegistry::Factory factory;
+};
+std::unordered_map<std::string, ScriptEntry>& Scripts() {
+    static std::unordered_map<std::string, ScriptEntry> scripts;
+    return scripts;
+}
+}  // namespace
+
+bool StateScriptRegistry::Register(const std::string& name, std::type_index type, Factory factory) {
+    Scripts().insert_or_assign(name, ScriptEntry{type, std::move(factory)});
+    return true;
+}
+
+const StateScriptRegistry::Factory* StateScriptRegistry::Find(const std::string& name) {
+    auto it = Scripts().find(name);
+    return it == Scripts().end() ? nullptr : &it->second.factory;
+}
+
+std::type_index StateScriptRegistry::TypeOf(const std::string& name) {
+    auto it = Scripts().find(name);
+    return it == Scripts().end() ? std::type_index(typeid(void)) : it->second.type;
+}
+
+// ---- reading ------------------------------------------------------------
+
+namespace {
+
+using json = nlohmann::json;
+
+// Checks that an object holds only known keys.
+void OnlyKeys(const json& j, std::initializer_list<const char*> keys, LoadContext& ctx, const char* what) {
+    if (!j.is_object()) detail::FailType(ctx, "an object", j);
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return it.key() == k; })) {
+            PathScope s(ctx, it.key());
+            ctx.Fail(std::string("unknown field '") + it.key() + "' of " + what);
+        }
+    }
+}
+
+const json& Need(const json& j, const char* key, LoadContext& ctx) {
+    if (!j.contains(key)) ctx.Fail(std::string("missing \"") + key + "\"");
+    return j[key];
+}
+
+std::string String(const json& j, const char* key, LoadContext& ctx) {
+    const json& v = Need(j, key, ctx);
+    PathScope s(ctx, key);
+    if (!v.is_string()) detail::FailType(ctx, "a string", v);
+    return v.get<std::string>();
+}
+
+float Number(const json& j, const char* key, float fallback, LoadContext& ctx) {
+    if (!j.contains(key)) return fallback;
+    PathScope s(ctx, key);
+    if (!j[key].is_number() && !j[key].is_boolean()) detail::FailType(ctx, "a number", j[key]);
+    return j[key].is_boolean() ? (j[key].get<bool>() ? 1.0f : 0.0f) : j[key].get<float>();
+}
+
+bool Bool(const json& j, const char* key, bool fallback, LoadContext& ctx) {
+    if (!j.contains(key)) return fallback;
+    PathScope s(ctx, key);
+    if (!j[key].is_boolean()) detail::FailType(ctx, "a boolean", j[key]);
+    return j[key].get<bool>();
+}
+
+const json& Array(const json& j, const char* key, LoadContext& ctx) {
+    static const json empty = json::array();
+    if (!j.contains(key)) return empty;
+    if (!j[key].is_array()) {
+        PathScope s(ctx, key);
+        detail::FailType(ctx, "an array", j[key]);
+    }
+    return j[key];
+}
+
+AnimationClip ReadClip(const json& j, LoadContext& ctx) {
+    OnlyKeys(j, {"name", "length", "loop", "tracks", "events"}, ctx, "a clip");
+    AnimationClip clip;
+    clip.name = String(j, "name", ctx);
+    clip.length = Number(j, "length", 1.0f, ctx);
+    if (!(clip.length > 0.0f)) {
+        PathScope s(ctx, "length");
+        ctx.Fail("a clip's length must be greater than 0");
+    }
+    clip.loop = Bool(j, "loop", false, ctx);
+    const json& tracks = Array(j, "tracks", ctx);
+    PathScope ts(ctx, "tracks");
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        PathScope s(ctx, i);
+        const json& t = tracks[i];
+        OnlyKeys(t, {"path", "property", "keys"}, ctx, "a track");
+        AnimationTrack track;
+        track.path = t.contains("path") ? String(t, "path", ctx) : "";
+        const std::string property = String(t, "property", ctx);
+        if (property == "position")
+            track.property = AnimationTrack::Property::Position;
+        else if (property == "rotation")
+            track.property = AnimationTrack::Property::Rotation;
+        else if (property == "scale")
+            track.property = AnimationTrack::Property::Scale;
+        else {
+            PathScope p(ctx, "property");
+            ctx.Fail("property must be \"position\", \"rotation\" or \"scale\"");
+        }
+        const json& keys = Array(t, "keys", ctx);
+        PathScope ks(ctx, "keys");
+        for (size_t k = 0; k < keys.size(); ++k) {
+            PathScope e(ctx, k);
+            const json& key = keys[k];
+            if (!key.is_array() || key.size() != 4 ||
+                !std::all_of(key.begin(), key.end(), [](const json& v) { return v.is_number(); }))
+                ctx.Fail("a key is [time, x, y, z]");
+            const float time = key[0].get<float>();
+            if (!track.times.empty() && time < track.times.back()) ctx.Fail("keys must be in time order");
+            track.times.push_back(time);
+            const glm::vec3 v(key[1].get<float>(), key[2].get<float>(), key[3].get<float>());
+            track.values.push_back(v);
+            track.rotations.push_back(glm::quat(glm::radians(v)));
+        }
+        if (track.times.empty()) ctx.Fail("a track needs at least one key");
+        clip.tracks.push_back(std::move(track));
+    }
+    const json& events = Array(j, "events", ctx);
+    PathScope es(ctx, "events");
+    for (size_t i = 0; i < events.size(); ++i) {
+        PathScope s(ctx, i);
+        OnlyKeys(events[i], {"time", "method"}, ctx, "an event");
+        AnimationEvent e;
+        e.time = Number(events[i], "time", 0.0f, ctx);
+        e.method = String(events[i], "method", ctx);
+        clip.events.push_back(std::move(e));
+    }
+    std::stable_sort(clip.events.begin(), clip.events.end(),
+                     [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+    return clip;
+}
+
+}  // namespace
+
+int AnimatorController::FindParameter(int32_t id) const {
+    for (size_t i = 0; i < parameters_.size(); ++i)
+        if (parameters_[i].id == id) return static_cast<int>(i);
+    return -1;
+}
+
+int AnimatorController::FindState(std::string_view name) const {
+    for (size_t i = 0; i < states_.size(); ++i)
+        if (states_[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+void AnimatorController::ReadJson(const json& j, LoadContext& ctx) {
+    OnlyKeys(j, {"type", "parameters", "defaultState", "states", "transitions", "clips"}, ctx, "a controller");
+    AnimatorController c;
+
+    const json& params = Array(j, "parameters", ctx);
+    {
+        PathScope ps(ctx, "parameters");
+        for (size_t i = 0; i < params.size(); ++i) {
+            PathScope s(ctx, i);
+            const json& p = params[i];
+            OnlyKeys(p, {"name", "kind", "default"}, ctx, "a parameter");
+            AnimatorParameter param;
+            param.name = String(p, "name", ctx);
+            param.id = AnimatorNameToId(param.name);
+            const std::string kind = String(p, "kind", ctx);
+            if (kind == "bool")
+                param.kind = AnimatorParameterKind::Bool;
+            else if (kind == "float")
+                param.kind = AnimatorParameterKind::Float;
+            else if (kind == "int")
+                param.kind = AnimatorParameterKind::Int;
+            else if (kind == "trigger")
+                param.kind = AnimatorParameterKind::Trigger;
+            else {
+                PathScope k(ctx, "kind");
+                ctx.Fail("kind must be \"bool\", \"float\", \"int\" or \"trigger\"");
+            }
+            param.defaultValue = Number(p, "default", 0.0f, ctx);
+            if (c.FindParameter(param.id) >= 0) ctx.Fail("parameter '" + param.name + "' is defined twice");
+            c.parameters_.push_back(std::move(param));
+        }
+    }
+
+    const json& clips = Array(j, "clips", ctx);
+    {
+        PathScope cs(ctx, "clips");
+        for (size_t i = 0; i < clips.size(); ++i) {
+            PathScope s(ctx, i);
+            c.clips_.push_back(ReadClip(clips[i], ctx));
+        }
+    }
+
+    const json& states = Array(j, "states", ctx);
+    {
+        PathScope ss(ctx, "states");
+        for (size_t i = 0; i < states.size(); ++i) {
+            PathScope s(ctx, i);
+            const json& st = states[i];
+            OnlyKeys(st, {"name", "clip", "speed", "speedParameter", "scripts"}, ctx, "a state");
+            AnimatorStateDef def;
+            def.name = String(st, "name", ctx);
+            if (c.FindState(def.name) >= 0) ctx.Fail("state '" + def.name + "' is defined twice");
+            def.shortNameId = AnimatorNameToId(def.name);
+            def.fullPathId = AnimatorNameToId(std::string(kLayerName) + "." + def.name);
+            if (st.contains("clip")) {
+                const std::string clip = String(st, "clip", ctx);
+                for (size_t k = 0; k < c.clips_.size(); ++k)
+                    if (c.clips_[k].name == clip) def.clip = static_cast<int>(k);
+                if (def.clip < 0) {
+                    PathScope p(ctx, "clip");
+                    ctx.Fail("no clip named '" + clip + "'");
+                }
+            }
+            def.speed = Number(st, "speed", 1.0f, ctx);
+            if (st.contains("speedParameter")) {
+                const std::string name = String(st, "speedParameter", ctx);
+                def.speedParameter = c.FindParameter(AnimatorNameToId(name));
+                if (def.speedParameter < 0 ||
+                    c.parameters_[static_cast<size_t>(def.speedParameter)].kind != AnimatorParameterKind::Float) {
+                    PathScope p(ctx, "speedParameter");
+                    ctx.Fail("no float parameter named '" + name + "'");
+                }
+            }
+            const json& scripts = Array(st, "scripts", ctx);
+            PathScope sc(ctx, "scripts");
+            for (size_t k = 0; k < scripts.size(); ++k) {
+                PathScope e(ctx, k);
+                if (!scripts[k].is_object()) detail::FailType(ctx, "an object", scripts[k]);
+                AnimatorStateDef::Script script;
+                script.type = String(scripts[k], "type", ctx);
+                if (!StateScriptRegistry::Find(script.type)) ctx.Fail("unknown state script type '" + script.type + "'");
+                script.fields = scripts[k];
+                script.fields.erase("type");
+                def.scripts.push_back(std::move(script));
+            }
+            c.states_.push_back(std::move(def));
+        }
+    }
+    if (c.states_.empty()) ctx.Fail("a controller needs at least one state");
+    if (j.contains("defaultState")) {
+        const std::string name = String(j, "defaultState", ctx);
+        c.defaultState_ = c.FindState(name);
+        if (c.defaultState_ < 0) {
+            PathScope p(ctx, "defaultState");
+            ctx.Fail("no state named '" + name + "'");
+        }
+    }
+
+    const json& transitions = Array(j, "transitions", ctx);
+    {
+        PathScope ts(ctx, "transitions");
+        std::vector<AnimatorTransition> fromAny, fromState;
+        auto stateIndex = [&](const json& t, const char* key) {
+            const std::string name = String(t, key, ctx);
+            if (std::string_view(key) == "from" && name == "any") return -1;
+            const int i = c.FindState(name);
+            if (i < 0) {
+                PathScope p(ctx, key);
+                ctx.Fail("no state named '" + name + "'");
+            }
+            return i;
+        };
+        for (size_t i = 0; i < transitions.size(); ++i) {
+            PathScope s(ctx, i);
+            const json& t = transitions[i];
+            OnlyKeys(t, {"from", "to", "conditions", "exitTime", "duration"}, ctx, "a transition");
+            AnimatorTransition tr;
+            tr.from = stateIndex(t, "from");
+            tr.to = stateIndex(t, "to");
+            tr.hasExitTime = t.contains("exitTime");
+            tr.exitTime = Number(t, "exitTime", 1.0f, ctx);
+            tr.duration = std::max(0.0f, Number(t, "duration", 0.1f, ctx));
+            const json& conds = Array(t, "conditions", ctx);
+            PathScope cs(ctx, "conditions");
+            for (size_t k = 0; k < conds.size(); ++k) {
+                PathScope e(ctx, k);
+                OnlyKeys(conds[k], {"parameter", "mode", "value"}, ctx, "a condition");
+                AnimatorCondition cond;
+                const std::string name = String(conds[k], "parameter", ctx);
+                cond.parameter = c.FindParameter(AnimatorNameToId(name));
+                if (cond.parameter < 0) ctx.Fail("no parameter named '" + name + "'");
+                const AnimatorParameterKind kind = c.parameters_[static_cast<size_t>(cond.parameter)].kind;
+                std::string mode = conds[k].contains("mode") ? String(conds[k], "mode", ctx)
+                                   : kind == AnimatorParameterKind::Trigger ? "trigger"
+                                                                            : "true";
+                using M = AnimatorCondition::Mode;
+                using K = AnimatorParameterKind;
+                struct Allowed {
+                    const char* name;
+                    M mode;
+                    std::initializer_list<K> kinds;
+                };
+                static const Allowed kModes[] = {{"true", M::True, {K::Bool}},
+                                                 {"false", M::False, {K::Bool}},
+                                                 {"trigger", M::Trigger, {K::Trigger}},
+                                                 {"greater", M::Greater, {K::Float, K::Int}},
+                                                 {"less", M::Less, {K::Float, K::Int}},
+                                                 {"equals", M::Equals, {K::Int}},
+                                                 {"notEquals", M::NotEquals, {K::Int}}};
+                const Allowed* found = nullptr;
+                for (const Allowed& a : kModes)
+                    if (mode == a.name) found = &a;
+                if (!found || std::find(found->kinds.begin(), found->kinds.end(), kind) == found->kinds.end()) {
+                    PathScope m(ctx, "mode");
+                    ctx.Fail("mode '" + mode + "' does not apply to parameter '" + name + "'");
+                }
+                cond.mode = found->mode;
+                cond.value = Number(conds[k], "value", 0.0f, ctx);
+                tr.conditions.push_back(cond);
+            }
+            if (tr.conditions.empty() && !tr.hasExitTime) ctx.Fail("a transition needs conditions or an exitTime");
+            (tr.from < 0 ? fromAny : fromState).push_back(std::move(tr));
+        }
+        c.transitions_ = std::move(fromAny);
+        c.transitions_.insert(c.transitions_.end(), fromState.begin(), fromState.end());
+    }
+
+    parameters_ = std::move(c.parameters_);
+    states_ = std::move(c.states_);
+    transitions_ = std::move(c.transitions_);
+    clips_ = std::move(c.clips_);
+    defaultState_ = c.defaultState_;
+}
+
+}  // namespace platform
+
+PLATFORM_REGISTER_ASSET(platform::AnimatorController, "Platform.AnimatorController")

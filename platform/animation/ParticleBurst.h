@@ -1,0 +1,62 @@
+#pragma once
+// A short burst of particles thrown out from its object's position (dust,
+// debris). The particles live in world space, so the object can be moved or
+// detached after playing without dragging them along. With destroyWhenDone
+// the object destroys itself once its last particle has died.
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/core/TypeBuilder.h"
+
+namespace platform {
+
+class ParticleBurst : public Component {
+public:
+    static void Describe(TypeBuilder<ParticleBurst>& t) {
+        t.Field("count", &ParticleBurst::count_)
+            .Field("lifetime", &ParticleBurst::lifetime_)
+            .Field("speed", &ParticleBurst::speed_)
+            .Field("size", &ParticleBurst::size_)
+            .Field("endSize", &ParticleBurst::endSize_)
+            .Field("color", &ParticleBurst::color_)
+            .Field("endColor", &ParticleBurst::endColor_)
+            .Field("gravity", &ParticleBurst::gravity_)
+            .Field("spread", &ParticleBurst::spread_)
+            .Field("playOnEnable", &ParticleBurst::playOnEnable_)
+            .Field("destroyWhenDone", &ParticleBurst::destroyWhenDone_);
+    }
+
+    // Emits count particles now (a second Play adds another burst).
+    void Play();
+    bool IsPlaying() const;
+    // Removes this burst's live particles.
+    void Stop();
+
+    int Count() const { return count_; }
+    void SetCount(int n) { count_ = n; }
+    float Lifetime() const { return lifetime_; }  // seconds
+    void SetLifetime(float s) { lifetime_ = s; }
+    bool DestroyWhenDone() const { return destroyWhenDone_; }
+    void SetDestroyWhenDone(bool v) { destroyWhenDone_ = v; }
+
+    void OnEnable() override;
+    void OnDestroy() override;
+
+private:
+    friend class ParticleSystem;
+    int count_ = 16;
+    float lifetime_ = 0.8f;       // seconds
+    float speed_ = 2.0f;          // world units per second, each particle 50-100% of it
+    float size_ = 0.25f;          // world units at birth
+    float endSize_ = 0.05f;       // at death
+    glm::vec4 color_{0.8f, 0.75f, 0.7f, 1.0f};
+    glm::vec4 endColor_{0.8f, 0.75f, 0.7f, 0.0f};
+    glm::vec3 gravity_{0.0f, -4.0f, 0.0f};  // world units per second squared
+    float spread_ = 180.0f;       // degrees from the object's up: 180 throws all round
+    bool playOnEnable_ = false;
+    bool destroyWhenDone_ = false;
+    bool played_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,121 @@
+#include "platform/animation/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/animation/ParticleBurst.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace platform {
+
+void ParticleBurst::Play() {
+    played_ = true;
+    GetRuntime().GetSubsystem<ParticleSystem>().Emit(*this);
+}
+
+bool ParticleBurst::IsPlaying() const {
+    const auto* s = GetRuntime().FindSubsystem<ParticleSystem>();
+    return s && s->HasParticles(*this);
+}
+
+void ParticleBurst::Stop() {
+    if (auto* s = GetRuntime().FindSubsystem<ParticleSystem>()) s->Remove(*this);
+}
+
+void ParticleBurst::OnEnable() {
+    if (playOnEnable_) Play();
+}
+
+void ParticleBurst::OnDestroy() { Stop(); }
+
+void ParticleSystem::Emit(ParticleBurst& b) {
+    Burst burst;
+    burst.owner = Ref<ParticleBurst>(&b);
+    burst.raw = &b;
+    burst.startColor = b.color_;
+    burst.endColor = b.endColor_;
+    burst.startSize = b.size_;
+    burst.endSize = b.endSize_;
+    burst.gravity = b.gravity_;
+    burst.destroyWhenDone = b.destroyWhenDone_;
+    const int count = std::max(0, b.count_);
+    burst.particles.reserve(static_cast<size_t>(count));
+    const SceneNode& node = b.Node();
+    const glm::vec3 origin = node.Position();
+    const glm::quat rotation = node.Rotation();
+    const float cosSpread = std::cos(glm::radians(std::clamp(b.spread_, 0.0f, 180.0f)));
+    Random& random = runtime_.GetRandom();
+    for (int i = 0; i < count; ++i) {
+        // Uniform over the spherical cap around the object's up.
+        const float y = random.Range(cosSpread, 1.0f);
+        const float angle = random.Range(0.0f, glm::two_pi<float>());
+        const float r = std::sqrt(std::max(0.0f, 1.0f - y * y));
+        const glm::vec3 dir = rotation * glm::vec3(r * std::cos(angle), y, r * std::sin(angle));
+        Particle p;
+        p.position = origin;
+        p.velocity = dir * (b.speed_ * random.Range(0.5f, 1.0f));
+        p.color = b.color_;
+        p.size = b.size_;
+        p.lifetime = std::max(0.0f, b.lifetime_ * random.Range(0.7f, 1.0f));
+        burst.particles.push_back(p);
+    }
+    bursts_.push_back(std::move(burst));
+}
+
+void ParticleSystem::Remove(const ParticleBurst& b) {
+    bursts_.erase(std::remove_if(bursts_.begin(), bursts_.end(), [&](const Burst& x) { return x.raw == &b; }),
+                  bursts_.end());
+}
+
+bool ParticleSystem::HasParticles(const ParticleBurst& b) const {
+    return std::any_of(bursts_.begin(), bursts_.end(),
+                       [&](const Burst& x) { return x.raw == &b && !x.particles.empty(); });
+}
+
+size_t ParticleSystem::ParticleCount() const {
+    size_t n = 0;
+    for (const Burst& b : bursts_) n += b.particles.size();
+    return n;
+}
+
+void ParticleSystem::ForEachParticle(const std::function<void(const Particle&)>& fn) const {
+    for (const Burst& b : bursts_)
+        for (const Particle& p : b.particles) fn(p);
+}
+
+void ParticleSystem::OnLateFrame(float dt) {
+    std::vector<Ref<ParticleBurst>> finished;
+    for (Burst& b : bursts_) {
+        if (!b.owner) {
+            b.particles.clear();  // its object is gone
+            continue;
+        }
+        for (Particle& p : b.particles) {
+            p.age += dt;
+            p.velocity += b.gravity * dt;
+            p.position += p.velocity * dt;
+            const float k = p.lifetime > 0.0f ? std::min(1.0f, p.age / p.lifetime) : 1.0f;
+            p.color = b.startColor + (b.endColor - b.startColor) * k;
+            p.size = b.startSize + (b.endSize - b.startSize) * k;
+        }
+        b.particles.erase(std::remove_if(b.particles.begin(), b.particles.end(),
+                                         [](const Particle& p) { return p.age >= p.lifetime; }),
+                          b.particles.end());
+        if (b.particles.empty() && b.destroyWhenDone) finished.push_back(b.owner);
+    }
+    bursts_.erase(std::remove_if(bursts_.begin(), bursts_.end(), [](const Burst& b) { return b.particles.empty(); }),
+                  bursts_.end());
+    for (auto& f : finished) {
+        // Another burst of the same object may still be flying.
+        if (f && !HasParticles(*f)) runtime_.Destroy(&f->Owner());
+    }
+}
+
+}  // namespace platform
+
+PLATFORM_REGISTER_COMPONENT(platform::ParticleBurst, "Platform.ParticleBurst")

@@ -1,0 +1,212 @@
+#include <string>
+#include <vector>
+
+#include "AnimationFixture.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/StateScript.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
+
+using namespace platform;
+
+namespace {
+
+std::vector<std::string>& StateLog() {
+    static std::vector<std::string> log;
+    return log;
+}
+
+// Writes "<label>.enter/exit" and checks the ids it is given.
+class StateLogScript : public StateScript {
+public:
+    static void Describe(TypeBuilder<StateLogScript>& t) { t.Field("label", &StateLogScript::label); }
+    std::string label;
+    void OnStateEnter(Animator&, const AnimatorStateInfo& s) override { Note("enter", s); }
+    void OnStateExit(Animator&, const AnimatorStateInfo& s) override { Note("exit", s); }
+
+private:
+    void Note(const char* what, const AnimatorStateInfo& s) {
+        std::string name = label;
+        name[0] = static_cast<char>(std::toupper(name[0]));
+        const bool idsRight = s.shortNameId == AnimatorNameToId(name) &&
+                              s.fullPathId == AnimatorNameToId("Base Layer." + name) && s.IsName(name) &&
+                              s.IsName("Base Layer." + name);
+        StateLog().push_back(label + "." + what + (idsRight ? "" : " (wrong ids)"));
+    }
+};
+
+class HitCounter : public Behaviour {
+public:
+    static void Describe(TypeBuilder<HitCounter>& t) {
+        t.Method("OnHit", &HitCounter::OnHit).Method("OnStep", &HitCounter::OnStep);
+    }
+    void OnHit() { ++hits; }
+    void OnStep() { ++steps; }
+    int hits = 0;
+    int steps = 0;
+};
+
+const char* kModel = R"({"name": "Model", "components": [
+      {"type": "Platform.Animator", "controller": {"asset": "animation/Character"}}, {"type": "Test.HitCounter"}],
+    "children": [{"name": "Body"}]})";
+
+class AnimatorTest : public animtest::AnimationTest {
+protected:
+    void SetUp() override {
+        AnimationTest::SetUp();
+        StateLog().clear();
+        Load(kModel);
+    }
+    Animator& Anim() { return *Obj("Model").GetComponent<Animator>(); }
+    HitCounter& Hits() { return *Obj("Model").GetComponent<HitCounter>(); }
+    SceneNode& Body() { return *Obj("Model").Node().Find("Body"); }
+    bool In(const char* state) { return Anim().CurrentState().IsName(state); }
+};
+
+}  // namespace
+
+PLATFORM_REGISTER_STATE_SCRIPT(StateLogScript, "Test.StateLog")
+PLATFORM_REGISTER_COMPONENT(HitCounter, "Test.HitCounter")
+
+TEST_F(AnimatorTest, NameIdsAreStableAndDistinguishShortFromFullNames) {
+    EXPECT_EQ(Animator::NameToId("Idle"), AnimatorNameToId("Idle"));
+    EXPECT_EQ(AnimatorNameToId("Idle"), static_cast<int32_t>(0x45aa17b3));  // never changes between runs
+    EXPECT_NE(AnimatorNameToId("Idle"), AnimatorNameToId("Base Layer.Idle"));
+    EXPECT_NE(AnimatorNameToId("Run"), AnimatorNameToId("run"));
+}
+
+TEST_F(AnimatorTest, ATriggerMovesIdleToAttackOnceAndIsConsumed) {
+    Frames(1);
+    ASSERT_TRUE(In("Idle"));
+    Anim().SetTrigger("Attack");
+    Frames(1);
+    EXPECT_TRUE(In("Attack"));
+    Frames(4);  // the one-second attack ends and returns to Idle
+    EXPECT_TRUE(In("Idle"));
+    Frames(8);  // the trigger was used up: no second attack
+    EXPECT_TRUE(In("Idle"));
+    EXPECT_EQ(StateLog(), (std::vector<std::string>{"idle.enter", "idle.exit", "attack.enter", "attack.exit",
+                                                    "idle.enter"}));
+}
+
+TEST_F(AnimatorTest, AnEventFiresOnceAtItsTimeEvenWhenAFrameJumpsOverIt) {
+    Frames(1);
+    Anim().SetTrigger("Attack");
+    Frames(1);  // enters Attack at time 0
+    ASSERT_TRUE(In("Attack"));
+    Anim().Update(0.375f);
+    EXPECT_EQ(Hits().hits, 0);
+    Anim().Update(0.125f);  // passes 0.4
+    EXPECT_EQ(Hits().hits, 1);
+    Anim().Update(0.25f);
+    EXPECT_EQ(Hits().hits, 1);
+
+    Anim().SetTrigger("Attack");
+    Anim().Update(0.25f);  // any-state into Attack again from Idle (or straight away)
+    while (!In("Attack")) Anim().Update(0.25f);
+    Anim().Update(5.0f);  // one huge frame over the whole clip
+    EXPECT_EQ(Hits().hits, 2);
+}
+
+TEST_F(AnimatorTest, ALoopingClipFiresItsEventOncePerPass) {
+    Frames(1);  // Idle entered; play head at 0.25 after the first step
+    const int before = Hits().steps;
+    Anim().Update(2.5f);  // passes 1.25 and 2.25: two more passes over 0.25
+    EXPECT_EQ(Hits().steps - before, 2);
+}
+
+TEST_F(AnimatorTest, ABoolMovesIdleToRunAndBack) {
+    Frames(1);
+    Anim().SetBool("Run", true);
+    Frames(1);
+    EXPECT_TRUE(In("Run"));
+    EXPECT_TRUE(Anim().GetBool("Run"));
+    Anim().SetBool(Animator::NameToId("Run"), false);
+    Frames(1);
+    EXPECT_TRUE(In("Idle"));
+    EXPECT_TRUE(Anim().CurrentState().IsName("Base Layer.Idle"));
+}
+
+TEST_F(AnimatorTest, AnyStateTransitionsLeaveEveryStateAndCrossFade) {
+    Frames(1);
+    Anim().SetBool("Run", true);
+    Frames(1);
+    ASSERT_TRUE(In("Run"));
+    Anim().SetTrigger("Victory");
+    Frames(1);
+    // Half a second of cross-fade: Run stays current meanwhile.
+    EXPECT_TRUE(Anim().IsInTransition());
+    EXPECT_TRUE(Anim().NextState().IsName("Victory"));
+    EXPECT_EQ(StateLog().back(), "victory.enter");
+    Frames(1);  // halfway: scale between 1 and 2
+    EXPECT_NEAR(Body().LocalScale().x, 1.5f, 1e-4f);
+    Frames(1);
+    EXPECT_FALSE(Anim().IsInTransition());
+    EXPECT_TRUE(In("Victory"));
+    EXPECT_EQ(StateLog().back(), "run.exit");
+    EXPECT_NEAR(Body().LocalScale().x, 2.0f, 1e-4f);
+}
+
+TEST_F(AnimatorTest, IntConditionsAndStatesWithoutClips) {
+    Frames(1);
+    struct Case {
+        int level;
+        bool dances;
+    };
+    for (const Case c : {Case{2, false}, Case{5, false}, Case{3, true}}) {
+        Anim().SetInteger("Level", c.level);
+        Frames(1);
+        EXPECT_EQ(In("Dance"), c.dances) << c.level;
+    }
+    EXPECT_EQ(Anim().CurrentState().length, 0.0f);
+}
+
+TEST_F(AnimatorTest, ClipsDriveNamedChildNodesAndTheSpeedParameterScalesThem) {
+    Frames(1);  // Idle at 0.25 s: halfway up to 0.2
+    EXPECT_NEAR(Body().LocalPosition().y, 0.1f, 1e-5f);
+    EXPECT_NEAR(Anim().CurrentState().normalizedTime, 0.25f, 1e-6f);
+    Anim().SetFloat("ScaleFactor", 2.0f);
+    Frames(1);  // 0.25 s at double speed: 0.75 s into the clip
+    EXPECT_NEAR(Body().LocalPosition().y, 0.1f, 1e-5f);
+    EXPECT_NEAR(Anim().CurrentState().normalizedTime, 0.75f, 1e-6f);
+    Anim().SetBool("Run", true);
+    Anim().SetFloat("ScaleFactor", 1.0f);
+    Frames(1);  // Run entered this frame at 0
+    Frames(1);  // 0.25 s: a quarter turn about y
+    EXPECT_NEAR(glm::degrees(glm::eulerAngles(Body().LocalRotation()).y), 90.0f, 1e-3f);
+}
+
+TEST_F(AnimatorTest, ChangingTheControllerRestartsAndDetachingStopsCommands) {
+    Frames(2);
+    Anim().SetBool("Run", true);
+    Frames(1);
+    ASSERT_TRUE(In("Run"));
+    auto& controller = rt->Assets().Load<AnimatorController>("animation/Character");
+    Anim().SetController(&controller);
+    EXPECT_FALSE(Anim().GetBool("Run"));  // defaults again
+    Frames(1);
+    EXPECT_TRUE(In("Idle"));
+    Anim().SetController(nullptr);
+    Anim().SetTrigger("Attack");  // nothing to set: ignored
+    Frames(2);
+    EXPECT_EQ(Body().LocalPosition(), glm::vec3(0.0f));  // pose handed back
+}
+
+TEST_F(AnimatorTest, ABadControllerFileNamesThePathOfTheFault) {
+    try {
+        rt->Assets().Load("animation/BadTransition");
+        FAIL() << "no error";
+    } catch (const DataFileError& e) {
+        EXPECT_EQ(e.JsonPath(), "/transitions/0/conditions/0/mode");
+        EXPECT_NE(e.Problem().find("does not apply"), std::string::npos);
+    }
+}
+
+TEST_F(AnimatorTest, ADisabledAnimatorDoesNotAdvance) {
+    Frames(1);
+    Anim().SetEnabled(false);
+    const float t = Anim().CurrentState().normalizedTime;
+    Frames(3);
+    EXPECT_EQ(Anim().CurrentState().normalizedTime, t);
+}
