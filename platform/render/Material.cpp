@@ -1,0 +1,3 @@
+#include "platform/render/Material.h"
+
+PLATFORM_REGISTER_ASSET(platform::Material, "Platform.Material")

@@ -1,0 +1,23 @@
+#include "platform/render/MeshDrawer.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Runtime.h"
+#include "platform/render/Renderer.h"
+
+namespace platform {
+
+void MeshDrawer::SetMaterial(Ref<Material> material) {
+    if (materials_.empty())
+        materials_.push_back(std::move(material));
+    else
+        materials_[0] = std::move(material);
+}
+
+void MeshDrawer::OnEnable() { GetRuntime().GetSubsystem<Renderer>().Add(*this); }
+void MeshDrawer::OnDisable() {
+    if (auto* r = GetRuntime().FindSubsystem<Renderer>()) r->Remove(*this);
+}
+
+}  // namespace platform
+
+PLATFORM_REGISTER_COMPONENT(platform::MeshDrawer, "Platform.MeshDrawer")

@@ -1,0 +1,134 @@
+#pragma once
+// Draws the scene: every enabled MeshDrawer, WorldText and billboard source
+// seen by the main camera, lit by the scene's DirectionalLight. Opaque
+// drawers are grouped by (material slot, mesh, material) and each group is
+// one instanced draw call, so a thousand characters made of a few shapes and
+// colours cost a handful of calls; see Stats(). All labels share one call.
+//
+// Headless runtimes build the same draw lists (and statistics) without a GPU;
+// the window host attaches the GL backend with AttachGpu.
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Ref.h"
+#include "platform/core/Subsystem.h"
+#include "platform/render/SpriteVertex.h"
+
+namespace platform {
+
+class Runtime;
+class Camera;
+class DirectionalLight;
+class MeshDrawer;
+class WorldText;
+class Material;
+class Mesh;
+class GlBackend;
+
+// A camera-facing square (particles): centre in world units, size across.
+struct Billboard {
+    glm::vec3 position;
+    float size;
+    glm::vec4 color;
+};
+
+// Anything that adds billboards each frame (particle effects).
+class IBillboardSource {
+public:
+    virtual ~IBillboardSource() = default;
+    virtual void CollectBillboards(std::vector<Billboard>& out) const = 0;
+};
+
+struct RenderStats {
+    int drawCalls = 0;       // 3D meshes, labels and billboards
+    int meshInstances = 0;   // mesh draws after expanding material slots
+    int triangles = 0;
+    int labelQuads = 0;
+};
+
+struct MeshBatch {
+    const Mesh* mesh = nullptr;
+    const Material* material = nullptr;
+    int slot = 0;
+    glm::vec4 color{1.0f};
+    bool transparent = false;
+    float sortDistance = 0.0f;  // transparent only: farthest first
+    std::vector<glm::mat4> models;
+};
+
+struct LightState {
+    glm::vec3 direction{0.35f, -0.8f, 0.45f};  // travel direction, unit
+    glm::vec3 color{1.0f, 0.97f, 0.9f};
+    glm::vec3 ambient{0.42f, 0.46f, 0.52f};
+};
+
+// What one frame draws, in order.
+struct FrameDrawList {
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+    glm::vec3 cameraPosition{0.0f};
+    glm::vec4 clearColor{0.62f, 0.80f, 0.95f, 1.0f};
+    LightState light;
+    std::vector<MeshBatch*> opaque;       // slot order, then mesh/material
+    std::vector<MeshBatch*> transparent;  // back to front
+    std::vector<SpriteVertex> labels;     // world-space triangles
+    std::vector<SpriteVertex> billboards;
+    bool hasCamera = false;
+};
+
+class Renderer : public Subsystem {
+public:
+    explicit Renderer(Runtime& runtime);
+    ~Renderer() override;
+    int Order() const override { return 100; }
+    void OnRender() override;
+
+    // Main camera: tagged "MainCamera", else the first enabled one.
+    Camera* MainCamera() const;
+
+    void Add(Camera& c);
+    void Remove(Camera& c);
+    void Add(DirectionalLight& l);
+    void Remove(DirectionalLight& l);
+    void Add(MeshDrawer& d);
+    void Remove(MeshDrawer& d);
+    void Add(WorldText& t);
+    void Remove(WorldText& t);
+    // The source must call RemoveBillboardSource before it goes away.
+    void AddBillboardSource(const IBillboardSource* s);
+    void RemoveBillboardSource(const IBillboardSource* s);
+
+    // Builds this frame's draw list (OnRender does it; tests and tools may too).
+    const FrameDrawList& BuildDrawList();
+    const FrameDrawList& DrawList() const { return frame_; }
+    const RenderStats& Stats() const { return stats_; }
+
+    // The window host's GPU; nullptr headless.
+    void AttachGpu(std::unique_ptr<GlBackend> gpu);
+    GlBackend* Gpu() const { return gpu_.get(); }
+
+private:
+    MeshBatch& BatchFor(int slot, const Mesh* mesh, const Material* material);
+    void CountStats();
+
+    Runtime& runtime_;
+    std::vector<Ref<Camera>> cameras_;
+    std::vector<Ref<DirectionalLight>> lights_;
+    std::vector<Ref<MeshDrawer>> drawers_;
+    std::vector<Ref<WorldText>> texts_;
+    std::vector<const IBillboardSource*> billboardSources_;
+    std::vector<Billboard> billboardScratch_;
+    // Batches persist across frames so their buffers keep their capacity.
+    std::unordered_map<uint64_t, std::unique_ptr<MeshBatch>> batches_;
+    std::vector<std::unique_ptr<MeshBatch>> transparentPool_;
+    size_t transparentUsed_ = 0;
+    FrameDrawList frame_;
+    RenderStats stats_;
+    std::unique_ptr<GlBackend> gpu_;
+};
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+#pragma once
+// A text label placed in the world. The text lies in its node's XY plane,
+// read from the node's -Z side (turn the node's forward away from the camera
+// to face it), centred on the node by default. Size is the line height in
+// world units; the outline is drawn around every glyph for readability.
+
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/render/RenderFields.h"
+#include "platform/render/TextAnchor.h"
+
+namespace platform {
+
+class WorldText : public Behaviour {
+public:
+    static void Describe(TypeBuilder<WorldText>& t) {
+        t.Field("text", &WorldText::text_)
+            .Field("size", &WorldText::size_)
+            .Field("color", &WorldText::color_)
+            .Field("outlineColor", &WorldText::outlineColor_)
+            .Field("outlineWidth", &WorldText::outlineWidth_)
+            .Field("alignment", &WorldText::alignment_);
+    }
+
+    const std::string& Text() const { return text_; }
+    void SetText(std::string text) { text_ = std::move(text); }
+    float Size() const { return size_; }
+    void SetSize(float worldUnits) { size_ = worldUnits; }
+    const glm::vec4& Color() const { return color_; }
+    void SetColor(const glm::vec4& c) { color_ = c; }
+    const glm::vec4& OutlineColor() const { return outlineColor_; }
+    void SetOutlineColor(const glm::vec4& c) { outlineColor_ = c; }
+    // Fraction of the line height (0: no outline).
+    float OutlineWidth() const { return outlineWidth_; }
+    void SetOutlineWidth(float w) { outlineWidth_ = w; }
+    TextAnchor Alignment() const { return alignment_; }
+    void SetAlignment(TextAnchor a) { alignment_ = a; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    std::string text_;
+    float size_ = 0.5f;
+    glm::vec4 color_{1.0f};
+    glm::vec4 outlineColor_{0.05f, 0.05f, 0.1f, 1.0f};
+    float outlineWidth_ = 0.06f;
+    TextAnchor alignment_ = TextAnchor::MiddleCenter;
+};
+
+}  // namespace platform

@@ -1,0 +1,13 @@
+#include "platform/render/ui/UiGraphic.h"
+
+#include "platform/render/ui/UiRect.h"
+
+namespace platform {
+
+UiRect* UiGraphic::Rect() const { return GetComponent<UiRect>(); }
+void UiGraphic::OnEnable() { UiRect::Touch(); }
+void UiGraphic::OnDisable() { UiRect::Touch(); }
+
+}  // namespace platform
+
+PLATFORM_REGISTER_COMPONENT(platform::UiGraphic, "Platform.UiGraphic")
