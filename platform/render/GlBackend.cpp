@@ -269,11 +269,12 @@ void GlBackend::DrawScene(const FrameDrawList& f, int width, int height) {
     glDepthMask(GL_FALSE);
     if (!f.billboards.empty()) DrawSprites(f.billboards, viewProj);
     if (!f.labels.empty()) DrawSprites(f.labels, viewProj);
+    if (!f.lines.empty()) DrawSprites(f.lines, viewProj, true);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }
 
-void GlBackend::DrawSprites(const std::vector<SpriteVertex>& v, const glm::mat4& viewProjection) {
+void GlBackend::DrawSprites(const std::vector<SpriteVertex>& v, const glm::mat4& viewProjection, bool lines) {
     glUseProgram(spriteProgram_);
     glUniformMatrix4fv(uSpriteViewProj_, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glActiveTexture(GL_TEXTURE0);
@@ -287,7 +288,7 @@ void GlBackend::DrawSprites(const std::vector<SpriteVertex>& v, const glm::mat4&
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteCapacity_), nullptr, GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), v.data());
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
+    glDrawArrays(lines ? GL_LINES : GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
     ++drawCalls_;
 }
 

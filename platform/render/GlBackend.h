@@ -35,7 +35,7 @@ public:
 private:
     GlBackend() = default;
     bool Init(bool gles, std::string& error);
-    void DrawSprites(const std::vector<SpriteVertex>& vertices, const glm::mat4& viewProjection);
+    void DrawSprites(const std::vector<SpriteVertex>& vertices, const glm::mat4& viewProjection, bool lines = false);
 
     struct MeshBuffers {
         unsigned vao = 0, vbo = 0, ibo = 0;

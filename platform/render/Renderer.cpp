@@ -70,6 +70,12 @@ void Renderer::Remove(MeshDrawer& d) {
     d.rendererIndex = -1;
 }
 
+void Renderer::DrawDebugLine(const glm::vec3& from, const glm::vec3& to, const glm::vec4& color) {
+    const glm::vec2 white = Font::Default().WhiteUv();
+    pendingLines_.push_back({from, white, color});
+    pendingLines_.push_back({to, white, color});
+}
+
 void Renderer::AddBillboardSource(const IBillboardSource* s) {
     if (s && std::find(billboardSources_.begin(), billboardSources_.end(), s) == billboardSources_.end())
         billboardSources_.push_back(s);
@@ -95,6 +101,8 @@ const FrameDrawList& Renderer::BuildDrawList() {
     f.transparent.clear();
     f.labels.clear();
     f.billboards.clear();
+    f.lines.swap(pendingLines_);
+    pendingLines_.clear();
     for (auto& [key, b] : batches_) b->models.clear();
     transparentUsed_ = 0;
 
@@ -222,6 +230,7 @@ void Renderer::CountStats() {
     stats_.labelQuads = static_cast<int>(frame_.labels.size() / 6);
     if (!frame_.labels.empty()) stats_.drawCalls += 1;
     if (!frame_.billboards.empty()) stats_.drawCalls += 1;
+    if (!frame_.lines.empty()) stats_.drawCalls += 1;
 }
 
 void Renderer::OnRender() {

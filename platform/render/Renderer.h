@@ -77,6 +77,7 @@ struct FrameDrawList {
     std::vector<MeshBatch*> transparent;  // back to front
     std::vector<SpriteVertex> labels;     // world-space triangles
     std::vector<SpriteVertex> billboards;
+    std::vector<SpriteVertex> lines;      // pairs of end points
     bool hasCamera = false;
 };
 
@@ -102,6 +103,9 @@ public:
     void AddBillboardSource(const IBillboardSource* s);
     void RemoveBillboardSource(const IBillboardSource* s);
 
+    // A line drawn in this frame only (editor aids, debugging); world units.
+    void DrawDebugLine(const glm::vec3& from, const glm::vec3& to, const glm::vec4& color);
+
     // Builds this frame's draw list (OnRender does it; tests and tools may too).
     const FrameDrawList& BuildDrawList();
     const FrameDrawList& DrawList() const { return frame_; }
@@ -122,6 +126,7 @@ private:
     std::vector<Ref<WorldText>> texts_;
     std::vector<const IBillboardSource*> billboardSources_;
     std::vector<Billboard> billboardScratch_;
+    std::vector<SpriteVertex> pendingLines_;
     // Batches persist across frames so their buffers keep their capacity.
     std::unordered_map<uint64_t, std::unique_ptr<MeshBatch>> batches_;
     std::vector<std::unique_ptr<MeshBatch>> transparentPool_;

@@ -1,0 +1,43 @@
+#include "Physic/RaycastHits.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Runtime.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/ui/UiEventSystem.h"
+
+namespace Physic {
+
+glm::vec3 RaycastHits::PointerPosition() {
+    const glm::vec2 p = platform::Runtime::Current().GetPointer().Position();
+    return {p.x, p.y, 0.0f};
+}
+
+RaycastHits::Results RaycastHits::GetRaycastResults(GraphicRaycaster graphicRaycaster) {
+    return GetRaycastResults(std::move(graphicRaycaster), PointerPosition());
+}
+
+RaycastHits::Results RaycastHits::GetRaycastResults(GraphicRaycaster graphicRaycaster, glm::vec3 position) {
+    platform::UiPointerEventData data(platform::UiEventSystem::Current());
+    data.position = glm::vec2(position.x, position.y);
+    Results results;
+    graphicRaycaster->Raycast(data, results);  // throws NullReferenceException when missing
+    return results;
+}
+
+platform::SceneObject* RaycastHits::GetColliderHitedRaycast(platform::Camera* main, int32_t layerMask) {
+    return GetColliderHitedRaycast(main, PointerPosition(), layerMask);
+}
+
+platform::SceneObject* RaycastHits::GetColliderHitedRaycast(platform::Camera* main, glm::vec3 position,
+                                                            int32_t layerMask) {
+    if (!main) throw platform::NullReferenceException("Object reference not set to an instance of an object.");
+    const platform::Ray ray = main->ScreenPointToRay(position);
+    platform::RaycastHit hit;
+    auto& physics = main->GetRuntime().GetSubsystem<platform::PhysicsWorld>();
+    if (!physics.Raycast(ray.origin, ray.direction, hit, kMaxDistance, static_cast<uint32_t>(layerMask)))
+        return nullptr;
+    platform::Collider* c = hit.collider.Get();
+    return c ? &c->Owner() : nullptr;
+}
+
+}  // namespace Physic
