@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/animation/ParticleSystem.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DirectionalLight.h"
@@ -205,6 +206,11 @@ const FrameDrawList& Renderer::BuildDrawList() {
     // Billboards (particles).
     billboardScratch_.clear();
     for (const IBillboardSource* s : billboardSources_) s->CollectBillboards(billboardScratch_);
+    if (const ParticleSystem* ps = runtime_.FindSubsystem<ParticleSystem>()) {
+        ps->ForEachParticle([this](const Particle& p) {
+            billboardScratch_.push_back(Billboard{p.position, p.size, p.color});
+        });
+    }
     const glm::vec2 white = font.WhiteUv();
     for (const Billboard& b : billboardScratch_) {
         const float h = b.size * 0.5f;

@@ -1,6 +1,6 @@
 #pragma once
-// Draws the scene: every enabled MeshDrawer, WorldText and billboard source
-// seen by the main camera, lit by the scene's DirectionalLight. Opaque
+// Draws the scene: every enabled MeshDrawer, WorldText, live particle and
+// billboard source seen by the main camera, lit by the scene's DirectionalLight. Opaque
 // drawers are grouped by (material slot, mesh, material) and each group is
 // one instanced draw call, so a thousand characters made of a few shapes and
 // colours cost a handful of calls; see Stats(). All labels share one call.

@@ -1,0 +1,109 @@
+// Renderer costs: building the draw lists of 1,000 character-like models
+// (body, head, two arms and a power label each) and the draw calls they
+// take; with a display, the same frame drawn by OpenGL.
+
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/core/Runtime.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlBackend.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshDrawer.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/WorldText.h"
+
+namespace {
+
+using namespace platform;
+
+std::unique_ptr<Runtime> MakeCrowd(int characters) {
+    RuntimeOptions o;
+    o.assetRoot = HUBRUSH_SOURCE_ASSETS;
+    o.dataDir = (std::filesystem::temp_directory_path() / "hubrush-bench").string();
+    auto rt = std::make_unique<Runtime>(o);
+    rt->GetLog().SetEcho(false);
+    rt->LoadSceneFromJson("Bench", R"({"objects":[]})");
+    SceneObject& camObj = rt->CreateObject("Camera");
+    camObj.SetTag("MainCamera");
+    camObj.Node().SetPosition({20, 30, -20});
+    camObj.Node().SetEulerAngles({45, 0, 0});
+    camObj.AddComponent<Camera>();
+    Material* team[2] = {&static_cast<Material&>(rt->Assets().Adopt("b/Blue", std::make_unique<Material>(glm::vec4(0.3f, 0.5f, 0.9f, 1)))),
+                         &static_cast<Material&>(rt->Assets().Adopt("b/Red", std::make_unique<Material>(glm::vec4(0.9f, 0.3f, 0.3f, 1))))};
+    Material* skin = &static_cast<Material&>(rt->Assets().Adopt("b/Skin", std::make_unique<Material>(glm::vec4(1, 0.85f, 0.7f, 1))));
+    auto part = [&](SceneObject& parent, PrimitiveShape shape, Material* m, glm::vec3 p, glm::vec3 s) {
+        SceneObject& o = rt->CreateObject("part", &parent);
+        o.Node().SetLocalPosition(p);
+        o.Node().SetLocalScale(s);
+        MeshDrawer& d = o.AddComponent<MeshDrawer>();
+        d.SetShape(shape);
+        d.SetMaterial(Ref<Material>(m));
+    };
+    for (int i = 0; i < characters; ++i) {
+        SceneObject& c = rt->CreateObject("character");
+        c.Node().SetPosition({static_cast<float>(i % 40), 0, static_cast<float>(i / 40)});
+        part(c, PrimitiveShape::Capsule, team[i % 2], {0, 0.8f, 0}, {0.6f, 0.4f, 0.6f});
+        part(c, PrimitiveShape::Sphere, skin, {0, 1.5f, 0}, {0.4f, 0.4f, 0.4f});
+        part(c, PrimitiveShape::Cube, team[i % 2], {-0.4f, 0.9f, 0}, {0.15f, 0.5f, 0.15f});
+        part(c, PrimitiveShape::Cube, team[i % 2], {0.4f, 0.9f, 0}, {0.15f, 0.5f, 0.15f});
+        SceneObject& label = rt->CreateObject("label", &c);
+        label.Node().SetLocalPosition({0, 2.2f, 0});
+        label.AddComponent<WorldText>().SetText(std::to_string(10 + i % 90));
+    }
+    return rt;
+}
+
+void DrawListOfAThousandCharacters(benchmark::State& state) {
+    auto rt = MakeCrowd(static_cast<int>(state.range(0)));
+    Renderer& r = rt->GetSubsystem<Renderer>();
+    for (auto _ : state) benchmark::DoNotOptimize(&r.BuildDrawList());
+    state.counters["draw_calls"] = r.Stats().drawCalls;
+    state.counters["mesh_instances"] = r.Stats().meshInstances;
+    state.counters["label_quads"] = r.Stats().labelQuads;
+}
+BENCHMARK(DrawListOfAThousandCharacters)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The whole frame on the GPU (Mesa llvmpipe under Xvfb in CI): needs DISPLAY.
+void GlFrameOfAThousandCharacters(benchmark::State& state) {
+    if (!std::getenv("DISPLAY") || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError("no display");
+        return;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_Window* w = SDL_CreateWindow("bench", 0, 0, 540, 960, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_GLContext ctx = w ? SDL_GL_CreateContext(w) : nullptr;
+    std::string error;
+    auto gpu = ctx ? GlBackend::Create(false, error) : nullptr;
+    if (!gpu) {
+        state.SkipWithError(("no GL context: " + error).c_str());
+    } else {
+        auto rt = MakeCrowd(static_cast<int>(state.range(0)));
+        Renderer& r = rt->GetSubsystem<Renderer>();
+        GlBackend* g = gpu.get();
+        r.AttachGpu(std::move(gpu));
+        std::vector<uint8_t> pixel;
+        for (auto _ : state) {
+            r.OnRender();
+            g->ReadPixels(1, 1, pixel);  // waits for the frame
+        }
+        state.counters["gl_draw_calls"] = g->DrawCalls();
+        rt.reset();
+    }
+    if (ctx) SDL_GL_DeleteContext(ctx);
+    if (w) SDL_DestroyWindow(w);
+}
+BENCHMARK(GlFrameOfAThousandCharacters)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
