@@ -34,6 +34,7 @@ void NavSettings::Load(const nlohmann::json& j, const std::string& file) {
         *f->value = v;
     }
     if (s.maxSlope > 90.0f) throw DataFileError(file, "/maxSlope", "must be at most 90 degrees");
+    if (s.detailSampleDistance < 1.0f) throw DataFileError(file, "/detailSampleDistance", "must be at least 1");
     *this = s;
 }
 

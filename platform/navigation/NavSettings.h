@@ -3,7 +3,7 @@
 // settings/Navigation.json under the asset root when navigation starts;
 // every field is optional:
 //   { "agentRadius": 0.5, "agentHeight": 2, "maxClimb": 0.4, "maxSlope": 45,
-//     "cellSize": 0.2, "cellHeight": 0.1 }
+//     "cellSize": 0.25, "cellHeight": 0.1 }
 
 #include <string>
 
@@ -16,11 +16,11 @@ struct NavSettings {
     float agentHeight = 2.0f;   // world units of clearance needed above the floor
     float maxClimb = 0.4f;      // world units of ledge an agent steps up
     float maxSlope = 45.0f;     // degrees
-    float cellSize = 0.2f;      // world units, horizontal voxel size [Limit: > 0]
+    float cellSize = 0.25f;     // world units, horizontal voxel size [Limit: > 0]
     float cellHeight = 0.1f;    // world units, vertical voxel size [Limit: > 0]
     float minRegionSize = 4.0f; // cells across; smaller islands are dropped
     float maxEdgeLength = 12.0f; // world units
-    float detailSampleDistance = 6.0f; // cells; 0 keeps the flat polygons
+    float detailSampleDistance = 6.0f; // cells between height samples [Limit: >= 1]
 
     // Throws DataFileError naming the file and field.
     void Load(const nlohmann::json& j, const std::string& fileName);

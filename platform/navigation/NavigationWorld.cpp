@@ -100,8 +100,11 @@ std::unique_ptr<dtNavMesh, Deleter<dtNavMesh, dtFreeNavMesh>> BuildMesh(std::spa
                     std::swap(i1, i2);
                     n = -n;
                 }
-                tris.insert(tris.end(), {base + i0, base + i1, base + i2});
                 const float len = glm::length(n);
+                // The underside of a floor only costs rasterising time (it
+                // would matter just under a walkable box floating above another).
+                if (b.walkable && len > 0.0f && n.y / len < -0.99f) continue;
+                tris.insert(tris.end(), {base + i0, base + i1, base + i2});
                 const bool up = len > 0.0f && n.y / len >= minUp;
                 areas.push_back(b.walkable && up ? RC_WALKABLE_AREA : RC_NULL_AREA);
             }
@@ -117,15 +120,18 @@ std::unique_ptr<dtNavMesh, Deleter<dtNavMesh, dtFreeNavMesh>> BuildMesh(std::spa
     cfg.walkableSlopeAngle = s.maxSlope;
     cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
     cfg.walkableClimb = static_cast<int>(std::floor(s.maxClimb / cfg.ch));
-    // Erosion also drops the boundary cell itself; one cell less keeps the
-    // mesh edge about one agent radius from the walls (never closer).
-    cfg.walkableRadius = std::max(0, static_cast<int>(std::ceil(s.agentRadius / cfg.cs)) - 1);
+    // Erosion also drops the boundary cell, so mesh edges sit about one cell
+    // more than the radius from walls; that margin absorbs the corners that
+    // contour simplification cuts.
+    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
     cfg.maxEdgeLen = static_cast<int>(s.maxEdgeLength / cfg.cs);
     cfg.maxSimplificationError = 1.3f;
     cfg.minRegionArea = static_cast<int>(s.minRegionSize * s.minRegionSize);
     cfg.mergeRegionArea = 400;
     cfg.maxVertsPerPoly = 6;
-    cfg.detailSampleDist = s.detailSampleDistance < 0.9f ? 0.0f : cfg.cs * s.detailSampleDistance;
+    // Recast also allows 0 (no height samples), but it can loop forever
+    // triangulating our boxes' polygons that way.
+    cfg.detailSampleDist = cfg.cs * std::max(1.0f, s.detailSampleDistance);
     cfg.detailSampleMaxError = cfg.ch;
     rcCalcBounds(verts.data(), nverts, cfg.bmin, cfg.bmax);
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
@@ -145,8 +151,10 @@ std::unique_ptr<dtNavMesh, Deleter<dtNavMesh, dtFreeNavMesh>> BuildMesh(std::spa
     if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf)) return nullptr;
     hf.reset();
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return nullptr;
-    if (!rcBuildDistanceField(&ctx, *chf)) return nullptr;
-    if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return nullptr;
+    // Monotone regions never hold holes, so obstacles do not make one huge
+    // contour to triangulate: several times faster than watershed on an
+    // arena, at the price of longer, thinner polygons (paths are unaffected).
+    if (!rcBuildRegionsMonotone(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return nullptr;
 
     std::unique_ptr<rcContourSet, Deleter<rcContourSet, rcFreeContourSet>> cset(rcAllocContourSet());
     if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) return nullptr;
@@ -245,6 +253,7 @@ bool NavigationWorld::Bake() {
 }
 
 bool NavigationWorld::Bake(std::span<const NavBox> boxes) {
+    dirty_ = false;  // this mesh holds until the scenes' geometry changes
     const uint64_t key = GeometryKey(boxes, settings_);
     for (size_t i = 0; i < cache_.size(); ++i) {
         if (cache_[i].first == key) {
@@ -301,6 +310,8 @@ bool NavigationWorld::EnsureMesh() {
 }
 
 bool NavigationWorld::HasMesh() { return EnsureMesh(); }
+
+const dtNavMesh* NavigationWorld::Mesh() { return EnsureMesh() ? mesh_->mesh.get() : nullptr; }
 
 void NavigationWorld::RebuildCrowd(int capacity) {
     float radius = settings_.agentRadius;

@@ -70,6 +70,9 @@ public:
     // Nearest boundary edge to a point on (or near) the mesh.
     bool FindClosestEdge(const glm::vec3& point, NavEdgeHit& hit);
 
+    // The current mesh (null before the first bake), for drawing and tools.
+    const dtNavMesh* Mesh();
+
     size_t AgentCount() const { return agents_.size(); }
     int CrowdCapacity() const { return capacity_; }
     // Starting capacity; a full crowd doubles, up to kMaxCrowdCapacity.

@@ -186,6 +186,26 @@ void PhysicsWorld::Build(Collider& c) {
         bt_->world.addCollisionObject(o.get(), group, mask);
         c.object_ = std::move(o);
     }
+    SpreadBounds(c);
+}
+
+// Bodies created at one spot have identical bounds, which turn the
+// broadphase tree into a list (each add then walks all earlier ones).
+// Widening each body's bounds by its own amount under a millimetre keeps
+// the tree balanced; the bounds still contain the shape.
+void PhysicsWorld::SpreadBounds(Collider& c) {
+    btCollisionObject* o = c.object_.get();
+    btVector3 lo, hi;
+    o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+    const btScalar threshold = gContactBreakingThreshold;
+    uint64_t h = (uint64_t(c.id_) + 1) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 32;
+    auto jitter = [&](int shift) { return threshold + btScalar((h >> shift) & 1023u) * btScalar(1e-6); };
+    lo -= btVector3(jitter(0), jitter(10), jitter(20));
+    hi += btVector3(jitter(30), jitter(40), jitter(50));
+    bt_->broadphase.setAabb(o->getBroadphaseHandle(), lo, hi, &bt_->dispatcher);
 }
 
 void PhysicsWorld::Remove(Collider& c) {

@@ -99,6 +99,7 @@ private:
     static bool Allowed(const PhysicsSettings& s, const Collider& a, const Collider& b);
     void Sync(Collider& c, bool force);
     void Build(Collider& c);
+    void SpreadBounds(Collider& c);
     void CollectTouching();
     void Dispatch(const Event& e);
     void DeliverPair(const Pair& p, bool begin, const Contact& fromA);

@@ -91,20 +91,21 @@ TEST_F(NavigationTest, ATargetOnAnUnreachableIslandGivesAPartialPath) {
     EXPECT_EQ(path.status, NavPathStatus::Invalid);
 }
 
-TEST_F(NavigationTest, TheClosestEdgeOfARectangleIsItsNearestSideInsetByTheAgentRadius) {
+TEST_F(NavigationTest, TheClosestEdgeOfARectangleIsItsNearestSideInsetByTheAgentRadiusAndACell) {
     Load(R"({"name": "Floor", "position": [0, -0.5, 0], "scale": [20, 1, 10], "components": [{"type": "Platform.NavWalkable"}]})");
     struct Case {
         glm::vec3 point;
         glm::vec3 edgePoint;
         float distance;
     };
-    for (const Case& c : {Case{{7, 0, 0}, {9.5f, 0, 0}, 2.5f}, Case{{0, 0, -3}, {0, 0, -4.5f}, 1.5f},
-                          Case{{-9, 0, 1}, {-9.5f, 0, 1}, 0.5f}}) {
+    // Radius 0.5 plus one cell of 0.25.
+    for (const Case& c : {Case{{7, 0, 0}, {9.25f, 0, 0}, 2.25f}, Case{{0, 0, -3}, {0, 0, -4.25f}, 1.25f},
+                          Case{{-9, 0, 1}, {-9.25f, 0, 1}, 0.25f}}) {
         NavEdgeHit hit;
         ASSERT_TRUE(Nav().FindClosestEdge(c.point, hit));
-        EXPECT_NEAR(hit.distance, c.distance, 0.25f);
-        EXPECT_NEAR(hit.point.x, c.edgePoint.x, 0.25f);
-        EXPECT_NEAR(hit.point.z, c.edgePoint.z, 0.25f);
+        EXPECT_NEAR(hit.distance, c.distance, 0.1f);
+        EXPECT_NEAR(hit.point.x, c.edgePoint.x, 0.1f);
+        EXPECT_NEAR(hit.point.z, c.edgePoint.z, 0.1f);
     }
 }
 
@@ -167,7 +168,8 @@ TEST_F(NavigationTest, AHundredAgentsThroughAGapArriveWithoutOverlapping) {
     EXPECT_EQ(Nav().AgentCount(), static_cast<size_t>(kCount));
     std::vector<glm::vec3> goals;
     for (int i = 0; i < kCount; ++i) {
-        goals.emplace_back(-8.0f + (i % 10) * 1.6f, 0, 2.0f + (i / 10) * 0.75f);
+        // Those nearest the gap go farthest, so early arrivals do not block the way.
+        goals.emplace_back(-8.0f + (i % 10) * 1.6f, 0, 8.9f - (i / 10) * 0.7f);
         ASSERT_TRUE(Agent("A" + std::to_string(i)).SetDestination(goals.back()));
     }
     Frames(60 * 30);
@@ -218,5 +220,5 @@ TEST_F(NavigationTest, BadBakeSettingsNameTheFieldAtFault) {
     } catch (const DataFileError& e) {
         EXPECT_EQ(e.JsonPath(), "/cellSize");
     }
-    EXPECT_FLOAT_EQ(s.cellSize, 0.2f);
+    EXPECT_FLOAT_EQ(s.cellSize, NavSettings{}.cellSize);  // unchanged
 }
