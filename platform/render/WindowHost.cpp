@@ -162,7 +162,9 @@ int RunWindow(const ApplicationOptions& options, const ProjectSettings& settings
     rt.LoadSceneNow(options.scene.empty() ? settings.startScene : options.scene);
 
     PointerSource pointer(w.window);
-    SDL_StartTextInput();
+    // Text input (and a phone's on-screen keyboard) only while a field has the focus.
+    SDL_StopTextInput();
+    bool typing = false;
     auto last = std::chrono::steady_clock::now();
     int exitCode = 0;
     for (int64_t frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
@@ -189,6 +191,10 @@ int RunWindow(const ApplicationOptions& options, const ProjectSettings& settings
             }
         }
         if (rt.QuitRequested()) break;
+        if (const bool focused = rt.GetSubsystem<UiSystem>().Focused() != nullptr; focused != typing) {
+            typing = focused;
+            typing ? SDL_StartTextInput() : SDL_StopTextInput();
+        }
         script.Feed(rt.GetTime().FrameCount() + 1, rt.GetPointer());
         const auto now = std::chrono::steady_clock::now();
         // Real frame time, kept sane across stalls (debugger, window drag).
