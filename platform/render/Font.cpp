@@ -9,8 +9,8 @@
 namespace platform {
 
 namespace {
-constexpr int kFirst = 32;
-constexpr int kCount = 224;  // 32..255
+constexpr int kFirst = static_cast<int>(Font::kFirstCodePoint);
+constexpr int kCount = static_cast<int>(Font::kCodePoints);
 }  // namespace
 
 uint32_t NextCodePoint(const std::string& s, size_t& i) {
@@ -83,31 +83,6 @@ float Font::MeasureWidth(const std::string& text, float size) const {
         pen += glyphs_[g - kFirst].advance * scale;
     }
     return std::max(best, pen);
-}
-
-void Font::Layout(const std::string& text, float size, const std::function<void(const GlyphQuad&)>& out) const {
-    const float scale = size / kBakePixels;
-    const float inv = 1.0f / kAtlasSize;
-    float penX = 0.0f, baseline = 0.0f;
-    for (size_t i = 0; i < text.size();) {
-        const uint32_t cp = NextCodePoint(text, i);
-        if (cp == '\n') {
-            penX = 0.0f;
-            baseline -= size;
-            continue;
-        }
-        const uint32_t g = (cp >= kFirst && cp < kFirst + kCount) ? cp : '?';
-        const Baked& b = glyphs_[g - kFirst];
-        if (b.x1 > b.x0) {
-            GlyphQuad q;
-            q.min = {penX + b.xoff * scale, baseline - (b.yoff + (b.y1 - b.y0)) * scale};
-            q.max = {penX + (b.xoff + (b.x1 - b.x0)) * scale, baseline - b.yoff * scale};
-            q.uvMin = {b.x0 * inv, b.y1 * inv};
-            q.uvMax = {b.x1 * inv, b.y0 * inv};
-            out(q);
-        }
-        penX += b.advance * scale;
-    }
 }
 
 }  // namespace platform

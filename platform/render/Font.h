@@ -5,7 +5,6 @@
 // caller's units (pixels for the screen, world units for labels).
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +23,8 @@ class Font {
 public:
     static constexpr int kAtlasSize = 1024;
     static constexpr float kBakePixels = 48.0f;
+    static constexpr uint32_t kFirstCodePoint = 32;
+    static constexpr uint32_t kCodePoints = 224;  // 32..255
 
     // The shared default font; Loaded() is false when the file is missing.
     static Font& Default();
@@ -33,7 +34,8 @@ public:
     float MeasureWidth(const std::string& text, float size) const;
     // Glyph quads of text laid out from the origin at the baseline of the
     // first line; later lines go down by one line height.
-    void Layout(const std::string& text, float size, const std::function<void(const GlyphQuad&)>& out) const;
+    template <class Out>
+    void Layout(const std::string& text, float size, Out&& out) const;
     int LineCount(const std::string& text) const;
     // Distance from the top of a line to its baseline, per unit of size.
     float Ascent() const { return ascent_; }
@@ -57,5 +59,31 @@ private:
 
 // Next code point of UTF-8 text at i (advances i); malformed bytes give '?'.
 uint32_t NextCodePoint(const std::string& text, size_t& i);
+
+template <class Out>
+void Font::Layout(const std::string& text, float size, Out&& out) const {
+    const float scale = size / kBakePixels;
+    const float inv = 1.0f / kAtlasSize;
+    float penX = 0.0f, baseline = 0.0f;
+    for (size_t i = 0; i < text.size();) {
+        const uint32_t cp = NextCodePoint(text, i);
+        if (cp == '\n') {
+            penX = 0.0f;
+            baseline -= size;
+            continue;
+        }
+        const uint32_t g = (cp >= kFirstCodePoint && cp < kFirstCodePoint + kCodePoints) ? cp : '?';
+        const Baked& b = glyphs_[g - kFirstCodePoint];
+        if (b.x1 > b.x0) {
+            GlyphQuad q;
+            q.min = {penX + b.xoff * scale, baseline - (b.yoff + (b.y1 - b.y0)) * scale};
+            q.max = {penX + (b.xoff + (b.x1 - b.x0)) * scale, baseline - b.yoff * scale};
+            q.uvMin = {b.x0 * inv, b.y1 * inv};
+            q.uvMax = {b.x1 * inv, b.y0 * inv};
+            out(q);
+        }
+        penX += b.advance * scale;
+    }
+}
 
 }  // namespace platform
