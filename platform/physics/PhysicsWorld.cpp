@@ -251,7 +251,7 @@ void PhysicsWorld::Remove(Collider& c) {
 
 // ---- pose sync ----------------------------------------------------------
 
-void PhysicsWorld::Sync(Collider& c, bool force) {
+void PhysicsWorld::Sync(Collider& c, bool inStep) {
     SceneNode& node = c.Owner().Node();
     if (c.Owner().Layer() != c.layer_) {
         // A new layer changes who pairs with whom: re-enter the world.
@@ -260,7 +260,7 @@ void PhysicsWorld::Sync(Collider& c, bool force) {
         return;
     }
     const glm::mat4& m = node.WorldMatrix();
-    if (!force && std::memcmp(&m, &c.lastMatrix_, sizeof(glm::mat4)) == 0) return;
+    if (std::memcmp(&m, &c.lastMatrix_, sizeof(glm::mat4)) == 0) return;
     c.lastMatrix_ = m;
     const ColliderGeometry g = c.Geometry(node.LossyScale());
     if (!(g == c.geometry_)) {
@@ -287,17 +287,20 @@ void PhysicsWorld::Sync(Collider& c, bool force) {
         o->setInterpolationWorldTransform(t);
         o->activate(true);
     }
-    bt_->world.updateSingleAabb(o);
+    // Inside a step the world refreshes the bounds of moving bodies itself.
+    if (!inStep || !c.moving_) bt_->world.updateSingleAabb(o);
 }
 
-void PhysicsWorld::SyncTransforms() {
-    for (size_t i = 0; i < colliders_.size(); ++i) Sync(*colliders_[i], false);
+void PhysicsWorld::SyncAll(bool inStep) {
+    for (size_t i = 0; i < colliders_.size(); ++i) Sync(*colliders_[i], inStep);
 }
+
+void PhysicsWorld::SyncTransforms() { SyncAll(false); }
 
 // ---- step ---------------------------------------------------------------
 
 void PhysicsWorld::OnPhysicsStep(float dt) {
-    SyncTransforms();
+    SyncAll(true);
     bt_->world.stepSimulation(dt, 0);
 
     // Dynamic bodies move their nodes.
@@ -327,7 +330,7 @@ void PhysicsWorld::OnPhysicsStep(float dt) {
             events_.push_back(e);
             ++i;
         } else if (i == pairs_.size() || touching_[j].key < pairs_[i].key) {
-            events_.push_back(Event{touching_[j], true, touchingContacts_[j]});
+            events_.push_back(Event{touching_[j], true, ContactOf(touching_[j])});
             ++j;
         } else {
             ++i;
@@ -361,7 +364,6 @@ void PhysicsWorld::OnPhysicsStep(float dt) {
 
 void PhysicsWorld::CollectTouching() {
     touching_.clear();
-    touchingContacts_.clear();
     btDispatcher& d = bt_->dispatcher;
     const int n = d.getNumManifolds();
     for (int m = 0; m < n; ++m) {
@@ -374,54 +376,40 @@ void PhysicsWorld::CollectTouching() {
         bool touching = false;
         for (int p = 0; p < count && !touching; ++p) touching = man->getContactPoint(p).getDistance() <= kTouchDistance;
         if (!touching) continue;
-        const bool swapped = c1->id_ < c0->id_;
-        Collider* a = swapped ? c1 : c0;
-        Collider* b = swapped ? c0 : c1;
-        Pair pair{(uint64_t(a->id_) << 32) | b->id_, a, b, a->isTrigger_ || b->isTrigger_};
-        Contact contact;
-        contact.thisCollider = a;
-        contact.collider = b;
-        for (int p = 0; p < count && contact.pointCount < 4; ++p) {
-            const btManifoldPoint& pt = man->getContactPoint(p);
-            if (pt.getDistance() > kTouchDistance) continue;
-            ContactPoint& cp = contact.points[static_cast<size_t>(contact.pointCount++)];
-            // normalWorldOnB points from body1 toward body0.
-            const glm::vec3 n = Glm(pt.m_normalWorldOnB);
-            cp.normal = swapped ? -n : n;
-            cp.point = Glm(swapped ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB());
-            cp.separation = pt.getDistance();
-        }
-        auto velocity = [](const btCollisionObject* o) {
-            const btRigidBody* rb = btRigidBody::upcast(o);
-            return rb ? Glm(rb->getLinearVelocity()) : glm::vec3(0.0f);
-        };
-        contact.relativeVelocity = velocity(b->object_.get()) - velocity(a->object_.get());
-        touching_.push_back(pair);
-        touchingContacts_.push_back(contact);
+        Collider* a = c0->id_ < c1->id_ ? c0 : c1;
+        Collider* b = a == c0 ? c1 : c0;
+        touching_.push_back({(uint64_t(a->id_) << 32) | b->id_, a, b, a->isTrigger_ || b->isTrigger_, man});
     }
-    // Sort pairs and their contacts together by key (few pairs touch at once).
-    const size_t count = touching_.size();
-    if (count > 1) {
-        bool sorted = true;
-        for (size_t k = 1; k < count && sorted; ++k) sorted = touching_[k - 1].key < touching_[k].key;
-        if (!sorted) {
-            std::vector<size_t> order(count);
-            for (size_t k = 0; k < count; ++k) order[k] = k;
-            std::sort(order.begin(), order.end(),
-                      [&](size_t x, size_t y) { return touching_[x].key < touching_[y].key; });
-            std::vector<Pair> ps;
-            std::vector<Contact> cs;
-            ps.reserve(count);
-            cs.reserve(count);
-            for (size_t k : order) {
-                if (!ps.empty() && ps.back().key == touching_[k].key) continue;
-                ps.push_back(touching_[k]);
-                cs.push_back(touchingContacts_[k]);
-            }
-            touching_.swap(ps);
-            touchingContacts_.swap(cs);
-        }
+    std::sort(touching_.begin(), touching_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+    touching_.erase(std::unique(touching_.begin(), touching_.end(),
+                                [](const Pair& x, const Pair& y) { return x.key == y.key; }),
+                    touching_.end());
+}
+
+// The pair's contact as seen from a, read from this step's manifold.
+Contact PhysicsWorld::ContactOf(const Pair& pair) const {
+    Contact contact;
+    contact.thisCollider = pair.a;
+    contact.collider = pair.b;
+    const auto* man = static_cast<const btPersistentManifold*>(pair.manifold);
+    if (!man) return contact;
+    const bool swapped = man->getBody0() != pair.a->object_.get();
+    for (int p = 0; p < man->getNumContacts() && contact.pointCount < 4; ++p) {
+        const btManifoldPoint& pt = man->getContactPoint(p);
+        if (pt.getDistance() > kTouchDistance) continue;
+        ContactPoint& cp = contact.points[static_cast<size_t>(contact.pointCount++)];
+        // normalWorldOnB points from body1 toward body0.
+        const glm::vec3 normal = Glm(pt.m_normalWorldOnB);
+        cp.normal = swapped ? -normal : normal;
+        cp.point = Glm(swapped ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB());
+        cp.separation = pt.getDistance();
     }
+    auto velocity = [](const btCollisionObject* o) {
+        const btRigidBody* rb = btRigidBody::upcast(o);
+        return rb ? Glm(rb->getLinearVelocity()) : glm::vec3(0.0f);
+    };
+    contact.relativeVelocity = velocity(pair.b->object_.get()) - velocity(pair.a->object_.get());
+    return contact;
 }
 
 void PhysicsWorld::DeliverPair(const Pair& p, bool begin, const Contact& fromA) {

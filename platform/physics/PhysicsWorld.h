@@ -88,6 +88,8 @@ private:
         Collider* a;
         Collider* b;
         bool trigger;
+        // This step's manifold of the pair (touching scratch only).
+        const void* manifold = nullptr;
     };
     struct Event {
         Pair pair;
@@ -97,7 +99,9 @@ private:
     struct Bullet;
 
     static bool Allowed(const PhysicsSettings& s, const Collider& a, const Collider& b);
-    void Sync(Collider& c, bool force);
+    void Sync(Collider& c, bool inStep);
+    void SyncAll(bool inStep);
+    Contact ContactOf(const Pair& p) const;
     void Build(Collider& c);
     void SpreadBounds(Collider& c);
     void CollectTouching();
@@ -113,7 +117,6 @@ private:
     std::vector<Pair> pairs_;    // sorted by key
     std::vector<Pair> touching_; // scratch, this step
     std::vector<Event> events_;  // scratch
-    std::vector<Contact> touchingContacts_;
     struct Candidate {
         float distance;
         uint32_t id;

@@ -1,0 +1,234 @@
+// Physics costs: one fixed step with many moving kinematic capsules and some
+// triggers (engine and raw Bullet doing the same collision work: move, step,
+// find touching pairs, compare with the previous step), and adding many
+// bodies at one spot.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/core/Runtime.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereCollider.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kTriggers = 50;
+constexpr float kDt = 0.02f;
+
+std::unique_ptr<Runtime> MakeRuntime() {
+    RuntimeOptions o;
+    o.assetRoot = HUBRUSH_SOURCE_ASSETS;
+    o.dataDir = (std::filesystem::temp_directory_path() / "hubrush-bench-physics").string();
+    auto rt = std::make_unique<Runtime>(o);
+    rt->GetLog().SetEcho(false);
+    rt->LoadSceneFromJson("Bench", R"({"objects": []})");
+    return rt;
+}
+
+// Capsule i walks along z in lane x; triggers are strips across the arena.
+glm::vec3 CapsuleStart(int i, int n) {
+    const int lanes = 25;  // 0.8 m apart: capsules of radius 0.3 pass without touching
+    return {-10.0f + 20.0f * (i % lanes) / lanes, 1.0f, -30.0f + 60.0f * (i / lanes) / ((n + lanes - 1) / lanes)};
+}
+glm::vec3 TriggerPosition(int k) { return {0.0f, 1.0f, -29.0f + 58.0f * k / kTriggers}; }
+float Wrap(float z) { return z > 30.0f ? z - 60.0f : z; }
+
+void BM_PhysicsStep_Engine(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    auto rt = MakeRuntime();
+    std::vector<SceneObject*> movers;
+    for (int i = 0; i < n; ++i) {
+        SceneObject& o = rt->CreateObject("Capsule");
+        o.Node().SetPosition(CapsuleStart(i, n));
+        o.AddComponent<RigidBody>().SetKinematic(true);
+        auto& c = o.AddComponent<CapsuleCollider>();
+        c.SetRadius(0.3f);
+        c.SetHeight(1.8f);
+        movers.push_back(&o);
+    }
+    for (int k = 0; k < kTriggers; ++k) {
+        SceneObject& o = rt->CreateObject("Trigger");
+        o.Node().SetPosition(TriggerPosition(k));
+        auto& b = o.AddComponent<BoxCollider>();
+        b.SetSize({20.0f, 2.0f, 0.4f});
+        b.SetIsTrigger(true);
+    }
+    PhysicsWorld& world = rt->GetSubsystem<PhysicsWorld>();
+    for (auto _ : state) {
+        for (SceneObject* o : movers) {
+            glm::vec3 p = o->Node().Position();
+            p.z = Wrap(p.z + 3.0f * kDt);
+            o->Node().SetPosition(p);
+        }
+        world.OnPhysicsStep(kDt);
+        benchmark::DoNotOptimize(world.PairCount());
+    }
+    state.counters["pairs"] = static_cast<double>(world.PairCount());
+}
+BENCHMARK(BM_PhysicsStep_Engine)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+void BM_PhysicsStep_RawBullet(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    btDbvtBroadphase broadphase;
+    broadphase.m_deferedcollide = true;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+    world.setForceUpdateAllAabbs(false);
+    btCapsuleShape capsule(0.3f, 1.2f);
+    btBoxShape box(btVector3(10.0f, 1.0f, 0.2f));
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::vector<std::unique_ptr<btCollisionObject>> triggers;
+    std::vector<btVector3> positions;
+    for (int i = 0; i < n; ++i) {
+        const glm::vec3 p = CapsuleStart(i, n);
+        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, &capsule);
+        info.m_startWorldTransform.setIdentity();
+        info.m_startWorldTransform.setOrigin(btVector3(p.x, p.y, p.z));
+        auto body = std::make_unique<btRigidBody>(info);
+        body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body->setActivationState(DISABLE_DEACTIVATION);
+        // Moving bodies pair with each other and with triggers, as in the engine.
+        world.addRigidBody(body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        positions.emplace_back(p.x, p.y, p.z);
+        bodies.push_back(std::move(body));
+    }
+    for (int k = 0; k < kTriggers; ++k) {
+        const glm::vec3 p = TriggerPosition(k);
+        auto o = std::make_unique<btCollisionObject>();
+        o->setCollisionShape(&box);
+        btTransform t;
+        t.setIdentity();
+        t.setOrigin(btVector3(p.x, p.y, p.z));
+        o->setWorldTransform(t);
+        o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
+                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        triggers.push_back(std::move(o));
+    }
+    std::vector<uint64_t> previous, current, begun, ended;
+    for (auto _ : state) {
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            btVector3& p = positions[i];
+            p.setZ(Wrap(p.z() + 3.0f * kDt));
+            btTransform t;
+            t.setIdentity();
+            t.setOrigin(p);
+            bodies[i]->setWorldTransform(t);
+        }
+        world.stepSimulation(kDt, 0);
+        current.clear();
+        for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
+            btPersistentManifold* man = dispatcher.getManifoldByIndexInternal(m);
+            bool touching = false;
+            for (int p = 0; p < man->getNumContacts() && !touching; ++p)
+                touching = man->getContactPoint(p).getDistance() <= 1e-3f;
+            if (!touching) continue;
+            auto a = reinterpret_cast<uintptr_t>(man->getBody0()), b = reinterpret_cast<uintptr_t>(man->getBody1());
+            current.push_back((static_cast<uint64_t>(std::min(a, b)) << 20) ^ std::max(a, b));
+        }
+        std::sort(current.begin(), current.end());
+        begun.clear();
+        ended.clear();
+        std::set_difference(current.begin(), current.end(), previous.begin(), previous.end(), std::back_inserter(begun));
+        std::set_difference(previous.begin(), previous.end(), current.begin(), current.end(), std::back_inserter(ended));
+        previous.swap(current);
+        benchmark::DoNotOptimize(begun.data());
+        benchmark::DoNotOptimize(ended.data());
+    }
+    state.counters["pairs"] = static_cast<double>(previous.size());
+    for (auto& b : bodies) world.removeRigidBody(b.get());
+    for (auto& t : triggers) world.removeCollisionObject(t.get());
+}
+BENCHMARK(BM_PhysicsStep_RawBullet)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// Cost of single adds, early and late, when 3,000 bodies share one spot.
+void BM_AddBodiesAtOneSpot(benchmark::State& state) {
+    constexpr int kBodies = 3000, kSample = 50;
+    double first = 0, last = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto rt = MakeRuntime();
+        rt->GetSubsystem<PhysicsWorld>();
+        std::vector<SceneObject*> objects;
+        for (int i = 0; i < kBodies; ++i) objects.push_back(&rt->CreateObject("Body"));
+        state.ResumeTiming();
+        double early = 0, late = 0;
+        for (int i = 0; i < kBodies; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            objects[static_cast<size_t>(i)]->AddComponent<RigidBody>().SetKinematic(true);
+            objects[static_cast<size_t>(i)]->AddComponent<SphereCollider>();
+            const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+            if (i < kSample) early += us;
+            if (i >= kBodies - kSample) late += us;
+        }
+        first += early / kSample;
+        last += late / kSample;
+        state.PauseTiming();
+        rt.reset();
+        state.ResumeTiming();
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["first_add_us"] = first / runs;
+    state.counters["last_add_us"] = last / runs;
+    state.counters["last_over_first"] = last / first;
+}
+BENCHMARK(BM_AddBodiesAtOneSpot)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same adds straight into a Bullet world with the same broadphase.
+void BM_AddBodiesAtOneSpot_RawBullet(benchmark::State& state) {
+    constexpr int kBodies = 3000, kSample = 50;
+    double first = 0, last = 0;
+    btSphereShape sphere(0.5f);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto config = std::make_unique<btDefaultCollisionConfiguration>();
+        auto dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+        auto broadphase = std::make_unique<btDbvtBroadphase>();
+        broadphase->m_deferedcollide = true;
+        auto solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+        auto world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+        std::vector<std::unique_ptr<btRigidBody>> bodies;
+        bodies.reserve(kBodies);
+        state.ResumeTiming();
+        double early = 0, late = 0;
+        for (int i = 0; i < kBodies; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, &sphere);
+            auto body = std::make_unique<btRigidBody>(info);
+            body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            world->addRigidBody(body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+            bodies.push_back(std::move(body));
+            const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+            if (i < kSample) early += us;
+            if (i >= kBodies - kSample) late += us;
+        }
+        first += early / kSample;
+        last += late / kSample;
+        state.PauseTiming();
+        for (auto& b : bodies) world->removeRigidBody(b.get());
+        state.ResumeTiming();
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["first_add_us"] = first / runs;
+    state.counters["last_add_us"] = last / runs;
+    state.counters["last_over_first"] = last / first;
+}
+BENCHMARK(BM_AddBodiesAtOneSpot_RawBullet)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();
