@@ -47,19 +47,21 @@ GuiStyles& ScreenGui::Styles() {
 
 bool ScreenGui::InPass() { return ActivePass() != nullptr; }
 
-void ScreenGui::Label(const GuiRect& rect, const std::string& text) {
-    if (GuiSystem* g = ActivePass()) Label(rect, text, g->Styles().label);
+void ScreenGui::Label(const GuiRect& rect, const GuiTextContent& content) {
+    if (GuiSystem* g = ActivePass()) Label(rect, content, g->Styles().label);
 }
 
-void ScreenGui::Label(const GuiRect& rect, const std::string& text, const TextStyle& style) {
+void ScreenGui::Label(const GuiRect& rect, const GuiTextContent& content, const TextStyle& style) {
+    const std::string& text = content.text;
     if (ActivePass()) DrawText(rect, text, style);
 }
 
-void ScreenGui::Box(const GuiRect& rect, const std::string& text) {
-    if (GuiSystem* g = ActivePass()) Box(rect, text, g->Styles().box);
+void ScreenGui::Box(const GuiRect& rect, const GuiTextContent& content) {
+    if (GuiSystem* g = ActivePass()) Box(rect, content, g->Styles().box);
 }
 
-void ScreenGui::Box(const GuiRect& rect, const std::string& text, const TextStyle& style) {
+void ScreenGui::Box(const GuiRect& rect, const GuiTextContent& content, const TextStyle& style) {
+    const std::string& text = content.text;
     if (!ActivePass()) return;
     ImDrawList* dl = ImGui::GetWindowDrawList();
     const ImVec2 a(rect.x, rect.y), b(rect.x + rect.width, rect.y + rect.height);
@@ -68,12 +70,13 @@ void ScreenGui::Box(const GuiRect& rect, const std::string& text, const TextStyl
     DrawText({rect.x + 4, rect.y + 4, rect.width - 8, rect.height - 8}, text, style);
 }
 
-bool ScreenGui::Button(const GuiRect& rect, const std::string& text) {
+bool ScreenGui::Button(const GuiRect& rect, const GuiTextContent& content) {
     GuiSystem* g = ActivePass();
-    return g ? Button(rect, text, g->Styles().button) : false;
+    return g ? Button(rect, content, g->Styles().button) : false;
 }
 
-bool ScreenGui::Button(const GuiRect& rect, const std::string& text, const TextStyle& style) {
+bool ScreenGui::Button(const GuiRect& rect, const GuiTextContent& content, const TextStyle& style) {
+    const std::string& text = content.text;
     GuiSystem* g = ActivePass();
     if (!g || rect.width <= 0.0f || rect.height <= 0.0f) return false;
     ImGui::PushID(g->NextId());

@@ -19,6 +19,14 @@ struct GuiRect {
     bool Contains(glm::vec2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
 };
 
+// What a label, box or button shows: a text (UTF-8).
+struct GuiTextContent {
+    GuiTextContent() = default;
+    GuiTextContent(std::string t) : text(std::move(t)) {}
+    GuiTextContent(const char* t) : text(t ? t : "") {}
+    std::string text;
+};
+
 struct TextStyle {
     TextAnchor alignment = TextAnchor::UpperLeft;
     // Pixels; 0 uses the GUI's default size.
@@ -37,12 +45,12 @@ class ScreenGui {
 public:
     static constexpr int kDefaultFontSize = 16;
 
-    static void Label(const GuiRect& rect, const std::string& text);
-    static void Label(const GuiRect& rect, const std::string& text, const TextStyle& style);
-    static void Box(const GuiRect& rect, const std::string& text);
-    static void Box(const GuiRect& rect, const std::string& text, const TextStyle& style);
-    static bool Button(const GuiRect& rect, const std::string& text);
-    static bool Button(const GuiRect& rect, const std::string& text, const TextStyle& style);
+    static void Label(const GuiRect& rect, const GuiTextContent& content);
+    static void Label(const GuiRect& rect, const GuiTextContent& content, const TextStyle& style);
+    static void Box(const GuiRect& rect, const GuiTextContent& content);
+    static void Box(const GuiRect& rect, const GuiTextContent& content, const TextStyle& style);
+    static bool Button(const GuiRect& rect, const GuiTextContent& content);
+    static bool Button(const GuiRect& rect, const GuiTextContent& content, const TextStyle& style);
 
     // Shared styles of the running GUI.
     static GuiStyles& Styles();
