@@ -11,7 +11,7 @@ packages=(
   libimgui-dev nlohmann-json3-dev libglm-dev libstb-dev libcli11-dev
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool
+  xvfb xauth xdotool python3
 )
 
 missing=()
