@@ -31,6 +31,8 @@ constexpr int kMaxQueryNodes = 4096;
 constexpr unsigned short kWalkFlag = 1;
 // Search box half size (world units) for putting points on the mesh.
 const float kPlaceExtents[3] = {2.0f, 4.0f, 2.0f};
+// Horizontal distance (world units) within which a point counts as on the mesh.
+constexpr float kOnMeshTolerance = 0.01f;
 
 template <class T, void (*F)(T*)>
 struct Deleter {
@@ -468,12 +470,12 @@ void NavigationWorld::SyncAgentFromNode(NavAgent& agent) {
     const dtCrowdAgent* ca = crowd_->getAgent(agent.crowdIndex_);
     const glm::vec3 at(ca->npos[0], ca->npos[1], ca->npos[2]);
     if (glm::length(feet - at) < 1e-4f) return;
+    glm::vec3 onMesh;
+    if (!NearestPoly(feet, kPlaceExtents, onMesh)) return;  // off the mesh: the agent stays where it was
     const bool had = agent.hasDestination_;
     const glm::vec3 target = agent.destination_;
     crowd_->removeAgent(agent.crowdIndex_);
     agent.crowdIndex_ = -1;
-    glm::vec3 onMesh;
-    if (!NearestPoly(feet, kPlaceExtents, onMesh)) return;
     const glm::vec3 keep = agent.Node().Position();
     PlaceInCrowd(agent, onMesh);
     agent.Node().SetPosition(keep);  // the script's placement stands until the crowd moves it
@@ -579,8 +581,11 @@ bool NavigationWorld::CalculatePath(const glm::vec3& from, const glm::vec3& to, 
     int npolys = 0;
     const dtStatus st = query_->findPath(startRef, endRef, &start.x, &end.x, &filter, polys, &npolys, kMaxPathPolys);
     if (dtStatusFailed(st) || npolys == 0) return false;
+    // Complete only when it reaches the point asked for: a target beside the
+    // mesh (in the margin along walls, or past an edge) gives a partial path.
+    const float offMesh = glm::length(glm::vec2(end.x - to.x, end.z - to.z));
     const bool complete = polys[npolys - 1] == endRef && !dtStatusDetail(st, DT_PARTIAL_RESULT) &&
-                          !dtStatusDetail(st, DT_BUFFER_TOO_SMALL);
+                          !dtStatusDetail(st, DT_BUFFER_TOO_SMALL) && offMesh <= kOnMeshTolerance;
     glm::vec3 goal = end;
     if (!complete) query_->closestPointOnPoly(polys[npolys - 1], &end.x, &goal.x, nullptr);
     float straight[kMaxPathPolys * 3];

@@ -25,6 +25,7 @@ Collider::~Collider() {
 
 void Collider::SetCenter(const glm::vec3& c) {
     center_ = c;
+    lastMatrix_ = glm::mat4(0.0f);  // the next sync moves the shape
     if (world_) world_->SyncTransforms();
 }
 

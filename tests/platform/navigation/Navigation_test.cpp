@@ -89,6 +89,11 @@ TEST_F(NavigationTest, ATargetOnAnUnreachableIslandGivesAPartialPath) {
     EXPECT_NEAR(onIsland.y, 0.0f, 0.2f);
     EXPECT_FALSE(Nav().CalculatePath({0, 0, -5}, {100, 0, 0}, path));
     EXPECT_EQ(path.status, NavPathStatus::Invalid);
+    // Just past the floor's edge: the path ends on the edge, short of the point.
+    ASSERT_TRUE(Nav().CalculatePath({0, 0, -5}, {10.5f, 0, -5}, path));
+    EXPECT_EQ(path.status, NavPathStatus::Partial);
+    EXPECT_GT(path.corners.back().x, 9.0f);
+    EXPECT_LT(path.corners.back().x, 10.0f);
 }
 
 TEST_F(NavigationTest, TheClosestEdgeOfARectangleIsItsNearestSideInsetByTheAgentRadiusAndACell) {

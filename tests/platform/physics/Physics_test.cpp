@@ -287,3 +287,13 @@ TEST_F(PhysicsTest, AnInactiveObjectsColliderIsNotInTheWorld) {
     Obj("Off").SetActive(true);
     EXPECT_TRUE(World().Raycast({0, 0, -5}, {0, 0, 1}, hit));
 }
+
+TEST_F(PhysicsTest, MovingACollidersCentreMovesItsShape) {
+    Load(R"({"name": "Box", "components": [{"type": "Platform.BoxCollider"}]})");
+    RaycastHit hit;
+    ASSERT_TRUE(World().Raycast({0, 0, -5}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    Obj("Box").GetComponent<BoxCollider>()->SetCenter({0, 0, 2});
+    ASSERT_TRUE(World().Raycast({0, 0, -5}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 6.5f, 1e-3f);
+}
