@@ -11,6 +11,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterCapsule.h"
+#include "platform/physics/LayerMask.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
@@ -296,4 +297,32 @@ TEST_F(PhysicsTest, MovingACollidersCentreMovesItsShape) {
     Obj("Box").GetComponent<BoxCollider>()->SetCenter({0, 0, 2});
     ASSERT_TRUE(World().Raycast({0, 0, -5}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 6.5f, 1e-3f);
+}
+
+namespace {
+class MaskHolder : public Behaviour {
+public:
+    static void Describe(TypeBuilder<MaskHolder>& t) { t.Field("mask", &MaskHolder::mask); }
+    LayerMask mask;
+};
+}  // namespace
+PLATFORM_REGISTER_COMPONENT(MaskHolder, "Test.MaskHolder")
+
+TEST_F(PhysicsTest, LayerMasksLoadAsNumbersOrLayerNames) {
+    World().Settings().LoadFile(std::string(HUBRUSH_TEST_ASSETS) + "/physics/Physics.json");
+    struct Case {
+        const char* json;
+        uint32_t bits;
+    };
+    for (const Case& c : {Case{"5", 5u}, Case{"-1", 0xFFFFFFFFu}, Case{R"(["Red", "Blue"])", (1u << 8) | (1u << 9)},
+                          Case{"[]", 0u}}) {
+        Load(std::string(R"({"name": "M", "components": [{"type": "Test.MaskHolder", "mask": )") + c.json + "}]}");
+        EXPECT_EQ(Obj("M").GetComponent<MaskHolder>()->mask.bits, c.bits) << c.json;
+    }
+    try {
+        Load(R"({"name": "M", "components": [{"type": "Test.MaskHolder", "mask": ["Red", "Green"]}]})");
+        FAIL() << "no error";
+    } catch (const DataFileError& e) {
+        EXPECT_NE(e.JsonPath().find("mask/1"), std::string::npos) << e.JsonPath();
+    }
 }
