@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/StateScript.h"
@@ -84,8 +85,11 @@ void Animator::Bind() {
             const AnimationTrack& track = clips[c].tracks[t];
             SceneNode* node = track.path.empty() ? &Node() : Node().Find(track.path);
             if (!node) {
-                GetRuntime().GetLog().Warning("Animation clip '" + clips[c].name + "' moves '" + track.path +
-                                              "', which '" + Owner().Name() + "' does not have.");
+                // Once per controller and path: every copy of a model would repeat it.
+                static std::set<std::pair<const AnimatorController*, std::string>> reported;
+                if (reported.insert({controller_, track.path}).second)
+                    GetRuntime().GetLog().Warning("Animation clip '" + clips[c].name + "' moves '" + track.path +
+                                                  "', which '" + Owner().Name() + "' does not have.");
                 continue;
             }
             int index = -1;

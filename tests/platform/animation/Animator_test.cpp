@@ -210,3 +210,18 @@ TEST_F(AnimatorTest, ADisabledAnimatorDoesNotAdvance) {
     Frames(3);
     EXPECT_EQ(Anim().CurrentState().normalizedTime, t);
 }
+
+TEST_F(AnimatorTest, TheShippedCharacterControllerLoadsWithItsStatesAndAttackEvent) {
+    RuntimeOptions o;
+    o.assetRoot = HUBRUSH_SOURCE_ASSETS;
+    o.dataDir = dataDir.string();
+    Runtime game(o);
+    game.GetLog().SetEcho(false);
+    auto& c = game.Assets().Load<AnimatorController>("animation/Character");
+    for (const char* state : {"Idle", "Run", "Attack", "Victory"}) EXPECT_GE(c.FindState(state), 0) << state;
+    for (const char* param : {"ScaleFactor", "Run", "Victory", "Attack"})
+        EXPECT_GE(c.FindParameter(AnimatorNameToId(param)), 0) << param;
+    const auto& attack = c.Clips()[static_cast<size_t>(c.States()[static_cast<size_t>(c.FindState("Attack"))].clip)];
+    ASSERT_EQ(attack.events.size(), 1u);
+    EXPECT_EQ(attack.events[0].method, "OnAttack");
+}
