@@ -78,6 +78,7 @@ private:
     int crowdIndex_ = -1;
     int listIndex_ = -1;
     bool hasDestination_ = false;
+    bool reportedOffMesh_ = false;
     glm::vec3 destination_{0.0f};
 };
 

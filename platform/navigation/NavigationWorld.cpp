@@ -378,9 +378,13 @@ void NavigationWorld::PlaceInCrowd(NavAgent& agent, const glm::vec3& position) {
     }
     glm::vec3 onMesh = position;
     if (!NearestPoly(position, kPlaceExtents, onMesh)) {
-        runtime_.GetLog().Warning("Agent '" + agent.Owner().Name() + "' is not near the navigation mesh.");
+        // Retried every frame; said once until it gets onto the mesh.
+        if (!agent.reportedOffMesh_)
+            runtime_.GetLog().Warning("Agent '" + agent.Owner().Name() + "' is not near the navigation mesh.");
+        agent.reportedOffMesh_ = true;
         return;
     }
+    agent.reportedOffMesh_ = false;
     dtCrowdAgentParams p{};
     p.radius = agent.radius_;
     p.height = agent.height_;

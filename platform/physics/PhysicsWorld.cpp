@@ -292,7 +292,13 @@ void PhysicsWorld::Sync(Collider& c, bool inStep) {
 }
 
 void PhysicsWorld::SyncAll(bool inStep) {
-    for (size_t i = 0; i < colliders_.size(); ++i) Sync(*colliders_[i], inStep);
+    for (size_t i = 0; i < colliders_.size();) {
+        Collider* c = colliders_[i];
+        Sync(*c, inStep);
+        // A layer change re-enters the collider, moving another into this slot.
+        if (i < colliders_.size() && colliders_[i] != c) continue;
+        ++i;
+    }
 }
 
 void PhysicsWorld::SyncTransforms() { SyncAll(false); }

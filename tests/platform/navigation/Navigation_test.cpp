@@ -227,3 +227,18 @@ TEST_F(NavigationTest, BadBakeSettingsNameTheFieldAtFault) {
     }
     EXPECT_FLOAT_EQ(s.cellSize, NavSettings{}.cellSize);  // unchanged
 }
+
+TEST_F(NavigationTest, AnAgentOffTheMeshWaitsWithOneWarningAndJoinsWhenMovedOnIt) {
+    std::vector<std::string> warnings;
+    rt->GetLog().Subscribe([&](const LogMessage& m) {
+        if (m.level == LogLevel::Warning) warnings.push_back(m.text);
+    });
+    Load(std::string(kArena) + AgentAt("Lost", {50, 0, 50}));
+    Frames(10);
+    EXPECT_FALSE(Agent("Lost").IsOnNavMesh());
+    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(Obj("Lost").Node().Position(), glm::vec3(50, 0, 50));
+    Obj("Lost").Node().SetPosition({0, 0, -5});
+    Frames(1);
+    EXPECT_TRUE(Agent("Lost").IsOnNavMesh());
+}
