@@ -50,16 +50,26 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderGeometry& g) {
 
 struct PhysicsWorld::Bullet {
     // Pairs form only between layers that collide and when one side moves.
+    // Proxies carry their layer bit as group and the layers it collides with
+    // as mask, so most candidates are settled without touching the objects.
     struct Filter : btOverlapFilterCallback {
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-            auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
-            auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
-            auto* c0 = static_cast<Collider*>(o0->getUserPointer());
-            auto* c1 = static_cast<Collider*>(o1->getUserPointer());
-            if (!c0 || !c1) return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0;
-            return PhysicsWorld::Allowed(*settings, *c0, *c1);
+            if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0 ||
+                (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0)
+                return false;
+            const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+            const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+            // Kinematic bodies carry the static flag too (they have no mass).
+            constexpr int kKinds = btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT;
+            const bool static0 = (o0->getCollisionFlags() & kKinds) == btCollisionObject::CF_STATIC_OBJECT;
+            const bool static1 = (o1->getCollisionFlags() & kKinds) == btCollisionObject::CF_STATIC_OBJECT;
+            if (static0 && static1) return false;
+            if (static0 || static1) return true;
+            // Two moving colliders: not two parts of one body.
+            const auto* c0 = static_cast<const Collider*>(o0->getUserPointer());
+            const auto* c1 = static_cast<const Collider*>(o1->getUserPointer());
+            return !c0 || !c1 || PhysicsWorld::Allowed(*c0, *c1);
         }
-        const PhysicsSettings* settings = nullptr;
     };
 
     Bullet() : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
@@ -78,11 +88,7 @@ struct PhysicsWorld::Bullet {
     Filter filter;
 };
 
-bool PhysicsWorld::Allowed(const PhysicsSettings& s, const Collider& a, const Collider& b) {
-    if (!a.moving_ && !b.moving_) return false;
-    if (a.body_ && a.body_ == b.body_) return false;
-    return s.LayersCollide(a.layer_, b.layer_);
-}
+bool PhysicsWorld::Allowed(const Collider& a, const Collider& b) { return !(a.body_ && a.body_ == b.body_); }
 
 PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(runtime), bt_(std::make_unique<Bullet>()) {
     const std::string& root = runtime.Options().assetRoot;
@@ -91,7 +97,6 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(runtime), bt_(std::make_
         std::error_code ec;
         if (std::filesystem::exists(file, ec)) settings_.LoadFile(file.string());
     }
-    bt_->filter.settings = &settings_;
     ApplySettings();
     candidates_.reserve(256);
     touching_.reserve(256);
@@ -112,9 +117,22 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::ApplySettings() {
     bt_->world.setGravity(Bt(settings_.Gravity()));
+    // Layer masks live in the broadphase: colliders re-enter with new ones.
+    const std::vector<Collider*> all = colliders_;
+    std::vector<Ref<Collider>> refs(all.begin(), all.end());
+    for (auto& c : refs)
+        if (c && c->world_ == this) {
+            Remove(*c);
+            if (c) Add(*c);
+        }
     for (Collider* c : colliders_)
         if (c->dynamic_ && c->body_ && c->body_->UseGravity())
             static_cast<btRigidBody*>(c->object_.get())->setGravity(Bt(settings_.Gravity()));
+}
+
+void PhysicsWorld::LoadSettings(const std::string& path) {
+    settings_.LoadFile(path);
+    ApplySettings();
 }
 
 void PhysicsWorld::ForEachCollider(const std::function<void(Collider&)>& fn) const {
@@ -148,7 +166,7 @@ void PhysicsWorld::Build(Collider& c) {
     btTransform t(Bt(c.worldRotation_), Bt(c.worldCenter_));
 
     const int group = static_cast<int>(1u << (c.layer_ & 31));
-    const int mask = -1;
+    const int mask = static_cast<int>(settings_.CollisionMask(c.layer_));
     if (c.dynamic_) {
         RigidBody& b = *c.body_;
         btVector3 inertia(0, 0, 0);

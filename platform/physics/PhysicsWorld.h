@@ -50,10 +50,14 @@ public:
     int Order() const override { return -100; }
     void OnPhysicsStep(float fixedDeltaTime) override;
 
+    // After changing layers or gravity here, call ApplySettings.
     PhysicsSettings& Settings() { return settings_; }
     const PhysicsSettings& Settings() const { return settings_; }
-    // Applies changed gravity or layer settings to the world.
+    // Applies changed gravity and layer settings to the world (colliders
+    // re-enter it, so their touching pairs end and begin again).
     void ApplySettings();
+    // Loads settings from a file and applies them.
+    void LoadSettings(const std::string& path);
 
     // ---- queries (nothing is allocated per call) ----------------------
     // Nearest hit along the ray within maxDistance (world units) on the
@@ -98,7 +102,7 @@ private:
     };
     struct Bullet;
 
-    static bool Allowed(const PhysicsSettings& s, const Collider& a, const Collider& b);
+    static bool Allowed(const Collider& a, const Collider& b);
     void Sync(Collider& c, bool inStep);
     void SyncAll(bool inStep);
     Contact ContactOf(const Pair& p) const;

@@ -130,7 +130,7 @@ TEST_F(PhysicsTest, TwoStaticCollidersNeverReportEachOther) {
 }
 
 TEST_F(PhysicsTest, TheLayerMatrixStopsEventsBetweenBlockedLayers) {
-    World().Settings().LoadFile(std::string(HUBRUSH_TEST_ASSETS) + "/physics/Physics.json");
+    World().LoadSettings(std::string(HUBRUSH_TEST_ASSETS) + "/physics/Physics.json");
     Load(R"({"name": "RedMover", "layer": 8, "components": [{"type": "Platform.SphereCollider"},
              {"type": "Platform.RigidBody", "isKinematic": true}, {"type": "Test.Probe"}]},
             {"name": "BlueZone", "layer": 9, "components": [{"type": "Platform.BoxCollider", "isTrigger": true}, {"type": "Test.Probe"}]},
@@ -309,7 +309,7 @@ public:
 PLATFORM_REGISTER_COMPONENT(MaskHolder, "Test.MaskHolder")
 
 TEST_F(PhysicsTest, LayerMasksLoadAsNumbersOrLayerNames) {
-    World().Settings().LoadFile(std::string(HUBRUSH_TEST_ASSETS) + "/physics/Physics.json");
+    World().LoadSettings(std::string(HUBRUSH_TEST_ASSETS) + "/physics/Physics.json");
     struct Case {
         const char* json;
         uint32_t bits;
