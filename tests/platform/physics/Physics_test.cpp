@@ -326,3 +326,18 @@ TEST_F(PhysicsTest, LayerMasksLoadAsNumbersOrLayerNames) {
         EXPECT_NE(e.JsonPath().find("mask/1"), std::string::npos) << e.JsonPath();
     }
 }
+
+TEST_F(PhysicsTest, ACollidersShapeFollowsItsNodesScaleWithoutEndingItsPairs) {
+    Load(std::string(kMover) + R"(, {"name": "Zone", "position": [-3, 0, 0], "components": [
+        {"type": "Platform.BoxCollider", "isTrigger": true}, {"type": "Test.Probe"}]})");
+    Step();
+    ASSERT_EQ(ProbeOf("Zone").heard, (std::vector<std::string>{"enter:Mover"}));
+    Obj("Zone").Node().SetLocalScale({4, 1, 1});
+    Step(3);
+    EXPECT_EQ(ProbeOf("Zone").heard, (std::vector<std::string>{"enter:Mover"}));
+    RaycastHit hit;
+    // Down onto the widened part (x from -5 to -1), clear of the capsule.
+    ASSERT_TRUE(World().Raycast({-4.5f, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider->Owner().Name(), "Zone");
+    EXPECT_NEAR(hit.point.y, 0.5f, 1e-3f);
+}
