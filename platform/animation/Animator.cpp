@@ -64,13 +64,13 @@ void Animator::SetController(AnimatorController* controller) {
     // Own script instances per state.
     scripts_.resize(controller_->States().size());
     for (size_t s = 0; s < controller_->States().size(); ++s) {
-        for (const AnimatorStateDef::Script& spec : controller_->States()[s].scripts) {
-            const auto* factory = StateScriptRegistry::Find(spec.type);
+        for (const AnimatorStateDef::Script& entry : controller_->States()[s].scripts) {
+            const auto* factory = StateScriptRegistry::Find(entry.type);
             if (!factory) continue;
             std::unique_ptr<StateScript> script = (*factory)();
-            if (!spec.fields.empty()) {
+            if (!entry.fields.empty()) {
                 LoadContext ctx(&GetRuntime(), controller_->SourceFile());
-                detail::ReadRecord(StateScriptRegistry::TypeOf(spec.type), script.get(), spec.fields, ctx);
+                detail::ReadRecord(StateScriptRegistry::TypeOf(entry.type), script.get(), entry.fields, ctx);
             }
             scripts_[s].push_back(std::move(script));
         }
