@@ -71,7 +71,7 @@ def click(work):
     try:
         window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Hub Rush"],
                                 capture_output=True, text=True, timeout=30).stdout.split()[0]
-        time.sleep(1.0)  # a few frames so the scene is up
+        time.sleep(3.0)  # let the scene come up, also on a slow sanitized build
         # The button: bottom centre, 60..145 pixels above the bottom edge.
         subprocess.run(["xdotool", "mousemove", "--window", window, str(WIDTH // 2), str(HEIGHT - 100),
                         "click", "1"], check=True, timeout=10)
