@@ -58,10 +58,10 @@ std::unique_ptr<Runtime> MakeRuntime() {
 void BM_AnimatorUpdate(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     auto rt = MakeRuntime();
-    auto controller = std::make_unique<AnimatorController>();
+    auto controller = std::make_unique<AnimationController>();
     LoadContext ctx(rt.get(), "bench controller");
     controller->ReadJson(nlohmann::json::parse(kController), ctx);
-    auto& asset = static_cast<AnimatorController&>(rt->Assets().Adopt("BenchController", std::move(controller)));
+    auto& asset = static_cast<AnimationController&>(rt->Assets().Adopt("BenchController", std::move(controller)));
     std::vector<Animator*> animators;
     for (int i = 0; i < n; ++i) {
         SceneObject& model = rt->CreateObject("Model");

@@ -131,7 +131,7 @@ void CopyTemplateOf20Objects(benchmark::State& state) {
     source->SetActive(false);
     int made = 0;
     for (auto _ : state) {
-        auto& copy = rt->Instantiate(*source, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+        auto& copy = rt->Copy(*source, {0, 0, 0}, glm::quat(1, 0, 0, 0));
         copy.SetActive(true);
         benchmark::DoNotOptimize(&copy);
         state.PauseTiming();

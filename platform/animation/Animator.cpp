@@ -38,10 +38,10 @@ void Animator::OnDisable() {
     if (auto* s = GetRuntime().FindSubsystem<AnimationSystem>()) s->Remove(*this);
 }
 
-void Animator::SetController(AnimatorController* controller) {
+void Animator::SetController(AnimationController* controller) {
     ++generation_;
     controller_ = controller;
-    controllerRef_ = Ref<AnimatorController>(controller);
+    controllerRef_ = Ref<AnimationController>(controller);
     bound_ = true;
     current_ = next_ = -1;
     started_ = false;
@@ -86,7 +86,7 @@ void Animator::Bind() {
             SceneNode* node = track.path.empty() ? &Node() : Node().Find(track.path);
             if (!node) {
                 // Once per controller and path: every copy of a model would repeat it.
-                static std::set<std::pair<const AnimatorController*, std::string>> reported;
+                static std::set<std::pair<const AnimationController*, std::string>> reported;
                 if (reported.insert({controller_, track.path}).second)
                     GetRuntime().GetLog().Warning("Animation clip '" + clips[c].name + "' moves '" + track.path +
                                                   "', which '" + Owner().Name() + "' does not have.");

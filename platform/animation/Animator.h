@@ -1,5 +1,5 @@
 #pragma once
-// Plays an AnimatorController on its object: parameters, states, cross-fades,
+// Plays an AnimationController on its object: parameters, states, cross-fades,
 // state scripts and animation events. Clips move the local pose of named
 // child nodes. Advanced every frame in game time after the routines (see
 // AnimationSystem); ids of names come from AnimatorNameToId.
@@ -18,7 +18,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/animation/AnimatorController.h"
+#include "platform/animation/AnimationController.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeBuilder.h"
@@ -54,8 +54,8 @@ public:
     static int32_t NameToId(std::string_view name) { return AnimatorNameToId(name); }
 
     // Restarts in the controller's default state; null detaches.
-    void SetController(AnimatorController* controller);
-    AnimatorController* Controller() const { return controller_; }
+    void SetController(AnimationController* controller);
+    AnimationController* Controller() const { return controller_; }
     // Object whose components receive animation events; null: this object.
     void SetEventReceiver(SceneObject* receiver);
 
@@ -117,11 +117,11 @@ private:
     void SampleClip(int state, float time, std::vector<Pose>& pose) const;
     int Param(int32_t id, AnimatorParameterKind kind, const char* what) const;
 
-    Ref<AnimatorController> controllerRef_;
+    Ref<AnimationController> controllerRef_;
     Ref<SceneObject> eventReceiver_;
     float speed_ = 1.0f;
 
-    AnimatorController* controller_ = nullptr;
+    AnimationController* controller_ = nullptr;
     bool bound_ = false;
     uint64_t generation_ = 0;  // bumped when the controller changes or the animator leaves
     std::vector<float> values_;

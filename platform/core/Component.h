@@ -34,9 +34,9 @@ public:
 
     // Component lookups on the owner (see SceneObject).
     template <class T>
-    T* GetComponent() const;
+    T* FindComponent() const;
     template <class T>
-    Ref<T> GetComponentRef() const;
+    Ref<T> FindComponentRef() const;
 
     // Registered type name ("Namespace.Type"), or the compiler's name.
     std::string TypeName() const;
@@ -49,11 +49,11 @@ public:
     virtual void OnPhysicsStep() {}
     virtual void OnContactBegin(const Contact&) {}
     virtual void OnContactEnd(const Contact&) {}
-    virtual void OnTriggerEnter(Collider&) {}
-    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnTriggerBegin(Collider&) {}
+    virtual void OnTriggerEnd(Collider&) {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
-    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnAppPause(bool /*paused*/) {}
     virtual void OnGui() {}
 
 private:

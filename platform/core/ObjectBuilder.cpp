@@ -205,7 +205,7 @@ BuiltTree ObjectBuilder::Clone(Runtime& runtime, const SceneObject& source) {
         tree.objects.push_back(std::move(owned));
         o->SetTag(s.Tag());
         o->SetLayer(s.Layer());
-        o->SetActive(s.ActiveSelf());
+        o->SetActive(s.IsActiveSelf());
         o->Node().SetLocalPose(s.Node().LocalPosition(), s.Node().LocalRotation());
         o->Node().SetLocalScale(s.Node().LocalScale());
         if (parent)

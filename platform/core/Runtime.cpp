@@ -219,7 +219,7 @@ SceneObject& Runtime::CreateObject(const std::string& name, SceneObject* parent)
     return o;
 }
 
-SceneObject& Runtime::Instantiate(const SceneObject& source, const glm::vec3& position, const glm::quat& rotation,
+SceneObject& Runtime::Copy(const SceneObject& source, const glm::vec3& position, const glm::quat& rotation,
                                   SceneObject* parent) {
     if (!source.IsAlive()) throw ArgumentNullException("The object you want to copy is null.");
     if (!active_) active_ = std::make_unique<Scene>("Untitled");
@@ -232,7 +232,7 @@ SceneObject& Runtime::Instantiate(const SceneObject& source, const glm::vec3& po
     return root;
 }
 
-SceneObject& Runtime::Instantiate(const SceneObject& source, SceneObject* parent) {
+SceneObject& Runtime::Copy(const SceneObject& source, SceneObject* parent) {
     if (!source.IsAlive()) throw ArgumentNullException("The object you want to copy is null.");
     if (!active_) active_ = std::make_unique<Scene>("Untitled");
     BuiltTree tree = ObjectBuilder::Clone(*this, source);
@@ -242,9 +242,9 @@ SceneObject& Runtime::Instantiate(const SceneObject& source, SceneObject* parent
     return root;
 }
 
-SceneObject& Runtime::InstantiateTemplate(const std::string& path, const glm::vec3& position,
+SceneObject& Runtime::CopyTemplate(const std::string& path, const glm::vec3& position,
                                           const glm::quat& rotation, SceneObject* parent) {
-    return Instantiate(templates_->Get(path), position, rotation, parent);
+    return Copy(templates_->Get(path), position, rotation, parent);
 }
 
 Component& MatchingComponent(const Component& component, const SceneObject& copy) {
@@ -586,14 +586,14 @@ void Runtime::Step(float unscaledDeltaTime) {
     }
 }
 
-void Runtime::SetApplicationPaused(bool paused) {
+void Runtime::SetAppPaused(bool paused) {
     if (appPaused_ == paused) return;
     appPaused_ = paused;
     const size_t n = created_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = created_[i];
-        if (c && c->IsAlive() && c->Owner().ActiveInHierarchy())
-            Invoke(*c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
+        if (c && c->IsAlive() && c->Owner().IsActiveInTree())
+            Invoke(*c, "OnAppPause", [c, paused] { c->OnAppPause(paused); });
     }
 }
 

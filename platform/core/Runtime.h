@@ -112,27 +112,27 @@ public:
     SceneObject& CreateObject(const std::string& name, SceneObject* parent = nullptr);
     // Copies a template or live object. References inside the copy point at
     // the copy's objects; references outside it are kept.
-    SceneObject& Instantiate(const SceneObject& source, const glm::vec3& position, const glm::quat& rotation,
+    SceneObject& Copy(const SceneObject& source, const glm::vec3& position, const glm::quat& rotation,
                              SceneObject* parent = nullptr);
     // Keeps the source's local pose under parent (or its pose at the root).
-    SceneObject& Instantiate(const SceneObject& source, SceneObject* parent = nullptr);
-    SceneObject& InstantiateTemplate(const std::string& path, const glm::vec3& position, const glm::quat& rotation,
+    SceneObject& Copy(const SceneObject& source, SceneObject* parent = nullptr);
+    SceneObject& CopyTemplate(const std::string& path, const glm::vec3& position, const glm::quat& rotation,
                                      SceneObject* parent = nullptr);
     // Copies the object holding component and returns the copy's matching component.
     template <class T>
-    T& Instantiate(const T& component, const glm::vec3& position, const glm::quat& rotation,
+    T& Copy(const T& component, const glm::vec3& position, const glm::quat& rotation,
                    SceneObject* parent = nullptr);
     template <class T>
-    T& Instantiate(const T& component, SceneObject* parent = nullptr);
+    T& Copy(const T& component, SceneObject* parent = nullptr);
 
     // Requests destruction at the end of the frame (objects: with children).
     void Destroy(Object* object);
     void Destroy(Object& object) { Destroy(&object); }
 
     template <class T>
-    T* FindObjectOfType(bool includeInactive = false) const;
+    T* FindFirstComponent(bool includeInactive = false) const;
     template <class T>
-    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    std::vector<T*> FindAllComponents(bool includeInactive = false) const;
     SceneObject* FindObjectByName(const std::string& name) const;
 
     // ---- frame --------------------------------------------------------
@@ -143,8 +143,8 @@ public:
     // Hooks registered for every runtime of the process (integrations).
     static bool RegisterGlobalStartupHook(std::function<void(Runtime&)> hook);
     // Window minimised / focus lost (true) and back (false).
-    void SetApplicationPaused(bool paused);
-    bool IsApplicationPaused() const { return appPaused_; }
+    void SetAppPaused(bool paused);
+    bool IsAppPaused() const { return appPaused_; }
     // Asked by the host (window closed, --frames reached).
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
@@ -237,36 +237,36 @@ private:
 Component& MatchingComponent(const Component& component, const SceneObject& copy);
 
 template <class T>
-T& Runtime::Instantiate(const T& component, const glm::vec3& position, const glm::quat& rotation,
+T& Runtime::Copy(const T& component, const glm::vec3& position, const glm::quat& rotation,
                         SceneObject* parent) {
     const Component& c = dynamic_cast<const Component&>(component);
-    return dynamic_cast<T&>(MatchingComponent(c, Instantiate(c.Owner(), position, rotation, parent)));
+    return dynamic_cast<T&>(MatchingComponent(c, Copy(c.Owner(), position, rotation, parent)));
 }
 
 template <class T>
-T& Runtime::Instantiate(const T& component, SceneObject* parent) {
+T& Runtime::Copy(const T& component, SceneObject* parent) {
     const Component& c = dynamic_cast<const Component&>(component);
-    return dynamic_cast<T&>(MatchingComponent(c, Instantiate(c.Owner(), parent)));
+    return dynamic_cast<T&>(MatchingComponent(c, Copy(c.Owner(), parent)));
 }
 
 template <class T>
-T* Runtime::FindObjectOfType(bool includeInactive) const {
+T* Runtime::FindFirstComponent(bool includeInactive) const {
     T* found = nullptr;
     ForEachLoadedObject(
         [&](SceneObject& o) {
-            if (!found && !o.IsDestroyRequested()) found = o.GetComponent<T>();
+            if (!found && !o.IsDestroyRequested()) found = o.FindComponent<T>();
         },
         includeInactive);
     return found;
 }
 
 template <class T>
-std::vector<T*> Runtime::FindObjectsOfType(bool includeInactive) const {
+std::vector<T*> Runtime::FindAllComponents(bool includeInactive) const {
     std::vector<T*> out;
     ForEachLoadedObject(
         [&](SceneObject& o) {
             if (o.IsDestroyRequested()) return;
-            for (T* p : o.GetComponents<T>()) out.push_back(p);
+            for (T* p : o.FindComponents<T>()) out.push_back(p);
         },
         includeInactive);
     return out;

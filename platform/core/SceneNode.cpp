@@ -88,7 +88,7 @@ glm::quat SceneNode::Rotation() const {
     return r;
 }
 
-glm::vec3 SceneNode::LossyScale() const {
+glm::vec3 SceneNode::WorldScale() const {
     glm::vec3 s = localScale_;
     for (const SceneNode* p = parent_; p; p = p->parent_) s *= p->localScale_;
     return s;
@@ -136,13 +136,13 @@ void SceneNode::Rotate(const glm::vec3& localEulerDegrees) {
     SetLocalRotation(localRotation_ * QuatFromEulerDegrees(localEulerDegrees));
 }
 
-glm::vec3 SceneNode::TransformPoint(const glm::vec3& local) const {
+glm::vec3 SceneNode::PointToWorld(const glm::vec3& local) const {
     return glm::vec3(WorldMatrix() * glm::vec4(local, 1.0f));
 }
-glm::vec3 SceneNode::InverseTransformPoint(const glm::vec3& world) const {
+glm::vec3 SceneNode::PointToLocal(const glm::vec3& world) const {
     return glm::vec3(glm::inverse(WorldMatrix()) * glm::vec4(world, 1.0f));
 }
-glm::vec3 SceneNode::TransformVector(const glm::vec3& local) const {
+glm::vec3 SceneNode::VectorToWorld(const glm::vec3& local) const {
     return glm::vec3(WorldMatrix() * glm::vec4(local, 0.0f));
 }
 
@@ -160,12 +160,12 @@ void SceneNode::SetParent(SceneNode* parent, bool keepWorldPose) {
     }
     const glm::vec3 wp = Position();
     const glm::quat wr = Rotation();
-    const glm::vec3 ws = LossyScale();
+    const glm::vec3 ws = WorldScale();
     DetachFromParent();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     if (keepWorldPose) {
-        glm::vec3 ps = parent_ ? parent_->LossyScale() : glm::vec3(1.0f);
+        glm::vec3 ps = parent_ ? parent_->WorldScale() : glm::vec3(1.0f);
         for (int i = 0; i < 3; ++i) localScale_[i] = std::abs(ps[i]) > 1e-12f ? ws[i] / ps[i] : ws[i];
         localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * wr : wr);
         dirty_ = false;
@@ -191,13 +191,13 @@ SceneNode& SceneNode::Child(size_t index) const {
     return *children_[index];
 }
 
-int SceneNode::SiblingIndex() const {
+int SceneNode::ChildIndex() const {
     if (!parent_) return owner_->RootIndex();
     auto& sib = parent_->children_;
     return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
 }
 
-void SceneNode::SetSiblingIndex(int index) {
+void SceneNode::SetChildIndex(int index) {
     if (!parent_) return;
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());

@@ -34,7 +34,7 @@ public:
     // World pose.
     glm::vec3 Position() const;
     glm::quat Rotation() const;
-    glm::vec3 LossyScale() const;
+    glm::vec3 WorldScale() const;
     void SetPosition(const glm::vec3& p);
     void SetRotation(const glm::quat& r);
     void SetPositionAndRotation(const glm::vec3& p, const glm::quat& r);
@@ -52,13 +52,13 @@ public:
 
     const glm::mat4& WorldMatrix() const;
     glm::mat4 WorldToLocalMatrix() const { return glm::inverse(WorldMatrix()); }
-    glm::vec3 TransformPoint(const glm::vec3& local) const;
-    glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
-    glm::vec3 TransformDirection(const glm::vec3& local) const { return Rotation() * local; }
-    glm::vec3 InverseTransformDirection(const glm::vec3& world) const {
+    glm::vec3 PointToWorld(const glm::vec3& local) const;
+    glm::vec3 PointToLocal(const glm::vec3& world) const;
+    glm::vec3 DirectionToWorld(const glm::vec3& local) const { return Rotation() * local; }
+    glm::vec3 DirectionToLocal(const glm::vec3& world) const {
         return glm::inverse(Rotation()) * world;
     }
-    glm::vec3 TransformVector(const glm::vec3& local) const;
+    glm::vec3 VectorToWorld(const glm::vec3& local) const;
 
     // Hierarchy. keepWorldPose keeps the world position/rotation/scale as far
     // as the new parent allows; otherwise the local pose is kept.
@@ -67,8 +67,8 @@ public:
     size_t ChildCount() const { return children_.size(); }
     SceneNode& Child(size_t index) const;
     const std::vector<SceneNode*>& Children() const { return children_; }
-    int SiblingIndex() const;
-    void SetSiblingIndex(int index);
+    int ChildIndex() const;
+    void SetChildIndex(int index);
     bool IsChildOf(const SceneNode& ancestor) const;
     SceneNode& Root();
     // Direct or indirect child by name path "a/b/c"; nullptr when none.

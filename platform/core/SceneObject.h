@@ -31,10 +31,10 @@ public:
     void SetLayer(int layer);
     const std::string& Tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
-    bool CompareTag(const std::string& tag) const { return tag_ == tag; }
+    bool HasTag(const std::string& tag) const { return tag_ == tag; }
 
-    bool ActiveSelf() const { return activeSelf_; }
-    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    bool IsActiveSelf() const { return activeSelf_; }
+    bool IsActiveInTree() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     // An inert copy source: never created, enabled or ticked.
@@ -54,7 +54,7 @@ public:
 
     // First component (in order) that is a T; T may be an interface.
     template <class T>
-    T* GetComponent() const {
+    T* FindComponent() const {
         for (auto& c : components_) {
             if (!c->IsAlive()) continue;
             if (auto* p = dynamic_cast<T*>(c.get())) return p;
@@ -62,12 +62,12 @@ public:
         return nullptr;
     }
     template <class T>
-    bool TryGetComponent(T*& out) const {
-        out = GetComponent<T>();
+    bool TryFindComponent(T*& out) const {
+        out = FindComponent<T>();
         return out != nullptr;
     }
     template <class T>
-    std::vector<T*> GetComponents() const {
+    std::vector<T*> FindComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
             if (c->IsAlive())
@@ -76,12 +76,12 @@ public:
     }
     // Self first, then children depth first.
     template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
+    T* FindComponentInSubtree(bool includeInactive = false) const;
     template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    std::vector<T*> FindComponentsInSubtree(bool includeInactive = false) const;
     // Self first, then each parent up to the root.
     template <class T>
-    T* GetComponentInParent() const;
+    T* FindComponentInAncestors() const;
 
     // Engine only.
     void OnParentChanged();
@@ -127,23 +127,23 @@ void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, 
 }
 
 template <class T>
-T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+T* SceneObject::FindComponentInSubtree(bool includeInactive) const {
     std::vector<T*> out;
     CollectInChildren(out, includeInactive, true);
     return out.empty() ? nullptr : out.front();
 }
 
 template <class T>
-std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
+std::vector<T*> SceneObject::FindComponentsInSubtree(bool includeInactive) const {
     std::vector<T*> out;
     CollectInChildren(out, includeInactive, false);
     return out;
 }
 
 template <class T>
-T* SceneObject::GetComponentInParent() const {
+T* SceneObject::FindComponentInAncestors() const {
     for (const SceneNode* n = &node_; n; n = n->Parent()) {
-        if (T* p = n->Owner().GetComponent<T>()) return p;
+        if (T* p = n->Owner().FindComponent<T>()) return p;
     }
     return nullptr;
 }
@@ -152,11 +152,11 @@ T* SceneObject::GetComponentInParent() const {
 
 namespace platform {
 template <class T>
-T* Component::GetComponent() const {
-    return owner_->GetComponent<T>();
+T* Component::FindComponent() const {
+    return owner_->FindComponent<T>();
 }
 template <class T>
-Ref<T> Component::GetComponentRef() const {
-    return Ref<T>::FromObject(dynamic_cast<Object*>(owner_->GetComponent<T>()));
+Ref<T> Component::FindComponentRef() const {
+    return Ref<T>::FromObject(dynamic_cast<Object*>(owner_->FindComponent<T>()));
 }
 }  // namespace platform

@@ -15,7 +15,7 @@ public:
     void SetFixedDeltaTime(float seconds);
     float TimeScale() const { return timeScale_; }
     void SetTimeScale(float scale);
-    double RealtimeSinceStartup() const { return realtime_; }
+    double RealTime() const { return realtime_; }
     uint64_t FrameCount() const { return frameCount_; }
     // True while physics-step moments run (DeltaTime then reads the fixed step).
     bool InPhysicsStep() const { return inPhysicsStep_; }

@@ -13,7 +13,7 @@ namespace platform {
 glm::mat4 NavGeometry::BoxToWorld() const {
     glm::vec3 size = size_, center = center_;
     if (useCollider_) {
-        if (const auto* box = GetComponent<BoxCollider>()) {
+        if (const auto* box = FindComponent<BoxCollider>()) {
             size = box->Size();
             center = box->Center();
         }

@@ -240,7 +240,7 @@ std::vector<NavBox> NavigationWorld::CollectBoxes() const {
     auto visit = [&](Scene* scene) {
         if (!scene) return;
         for (SceneObject* root : scene->Roots())
-            for (NavGeometry* g : root->GetComponentsInChildren<NavGeometry>())
+            for (NavGeometry* g : root->FindComponentsInSubtree<NavGeometry>())
                 if (g->IsActiveAndEnabled()) boxes.push_back({g->BoxToWorld(), g->IsWalkable()});
     };
     visit(runtime_.ActiveScene());

@@ -38,7 +38,7 @@ void Collider::SetIsTrigger(bool trigger) {
 RigidBody* Collider::AttachedBody() const {
     if (!HasOwner()) return nullptr;
     for (const SceneNode* n = &Owner().Node(); n; n = n->Parent()) {
-        for (RigidBody* b : n->Owner().GetComponents<RigidBody>())
+        for (RigidBody* b : n->Owner().FindComponents<RigidBody>())
             if (b->IsActiveAndEnabled()) return b;
     }
     return nullptr;
@@ -46,13 +46,13 @@ RigidBody* Collider::AttachedBody() const {
 
 glm::vec3 Collider::WorldCenter() const {
     if (world_) return worldCenter_;
-    return Owner().Node().TransformPoint(center_);
+    return Owner().Node().PointToWorld(center_);
 }
 
 glm::quat Collider::WorldRotation() const { return world_ ? worldRotation_ : Owner().Node().Rotation(); }
 
 ColliderGeometry Collider::WorldGeometry() const {
-    return world_ ? geometry_ : Geometry(Owner().Node().LossyScale());
+    return world_ ? geometry_ : Geometry(Owner().Node().WorldScale());
 }
 
 glm::vec3 Collider::ClosestPoint(const glm::vec3& p) const {

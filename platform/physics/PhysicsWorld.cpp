@@ -153,7 +153,7 @@ void PhysicsWorld::Add(Collider& c) {
 void PhysicsWorld::Build(Collider& c) {
     SceneNode& node = c.Owner().Node();
     c.layer_ = c.Owner().Layer();
-    c.geometry_ = c.Geometry(node.LossyScale());
+    c.geometry_ = c.Geometry(node.WorldScale());
     c.shape_ = MakeShape(c.geometry_);
     c.body_ = c.AttachedBody();
     c.dynamic_ = c.body_ && !c.body_->IsKinematic() && &c.body_->Owner() == &c.Owner() && !c.body_->bullet_;
@@ -280,7 +280,7 @@ void PhysicsWorld::Sync(Collider& c, bool inStep) {
     const glm::mat4& m = node.WorldMatrix();
     if (std::memcmp(&m, &c.lastMatrix_, sizeof(glm::mat4)) == 0) return;
     c.lastMatrix_ = m;
-    const ColliderGeometry g = c.Geometry(node.LossyScale());
+    const ColliderGeometry g = c.Geometry(node.WorldScale());
     if (!(g == c.geometry_)) {
         // Rescaled: swap the shape in place; pairs come back within the step.
         c.geometry_ = g;
@@ -334,7 +334,7 @@ void PhysicsWorld::OnPhysicsStep(float dt) {
         const glm::quat r = Glm(t.getRotation());
         const glm::vec3 centre = Glm(t.getOrigin());
         SceneNode& node = c->Owner().Node();
-        const glm::vec3 offset = r * (c->center_ * node.LossyScale());
+        const glm::vec3 offset = r * (c->center_ * node.WorldScale());
         node.SetPositionAndRotation(centre - offset, r);
         c->lastMatrix_ = node.WorldMatrix();
         c->worldCenter_ = centre;
@@ -458,7 +458,7 @@ void PhysicsWorld::Deliver(Collider& self, Collider& other, bool trigger, bool b
     c.body = other.AttachedBody();
     Ref<Collider> otherRef(&other);
     auto deliverTo = [&](SceneObject& target) {
-        if (!target.IsAlive() || target.IsDestroyRequested() || !target.ActiveInHierarchy()) return;
+        if (!target.IsAlive() || target.IsDestroyRequested() || !target.IsActiveInTree()) return;
         Ref<SceneObject> targetRef(&target);
         for (size_t i = 0; i < target.Components().size(); ++i) {
             if (!targetRef || !otherRef) return;
@@ -466,9 +466,9 @@ void PhysicsWorld::Deliver(Collider& self, Collider& other, bool trigger, bool b
             if (!comp->IsAlive() || !comp->IsActiveAndEnabled()) continue;
             if (trigger) {
                 if (begin)
-                    runtime_.Invoke(*comp, "OnTriggerEnter", [&] { comp->OnTriggerEnter(other); });
+                    runtime_.Invoke(*comp, "OnTriggerBegin", [&] { comp->OnTriggerBegin(other); });
                 else
-                    runtime_.Invoke(*comp, "OnTriggerExit", [&] { comp->OnTriggerExit(other); });
+                    runtime_.Invoke(*comp, "OnTriggerEnd", [&] { comp->OnTriggerEnd(other); });
             } else {
                 if (begin)
                     runtime_.Invoke(*comp, "OnContactBegin", [&] { comp->OnContactBegin(c); });

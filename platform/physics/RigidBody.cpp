@@ -36,7 +36,7 @@ glm::vec3 RigidBody::Velocity() const {
     if (bullet_) return Glm(bullet_->getLinearVelocity());
     // Kinematic: the first collider of the body reports its node's motion.
     if (HasOwner())
-        for (Collider* c : Owner().GetComponentsInChildren<Collider>())
+        for (Collider* c : Owner().FindComponentsInSubtree<Collider>())
             if (c->IsInWorld() && c->AttachedBody() == this)
                 if (auto* rb = btRigidBody::upcast(c->object_.get())) return Glm(rb->getLinearVelocity());
     return pendingVelocity_;
@@ -92,7 +92,7 @@ void RigidBody::OnDisable() { Reattach(); }
 // Colliders that move with this body re-enter the world as its parts.
 void RigidBody::Reattach() {
     if (!HasOwner() || Owner().IsDestroyRequested()) return;
-    for (Collider* c : Owner().GetComponentsInChildren<Collider>()) {
+    for (Collider* c : Owner().FindComponentsInSubtree<Collider>()) {
         if (c->IsInWorld()) c->Rebuild();
     }
 }

@@ -43,7 +43,7 @@ Camera* Renderer::MainCamera() const {
     for (const auto& r : cameras_) {
         Camera* c = r.Get();
         if (!c || !c->IsActiveAndEnabled()) continue;
-        if (c->Owner().CompareTag("MainCamera")) return c;
+        if (c->Owner().HasTag("MainCamera")) return c;
         if (!first) first = c;
     }
     return first;
@@ -181,7 +181,7 @@ const FrameDrawList& Renderer::BuildDrawList() {
         const WorldText* t = r.Get();
         if (!t || !t->IsActiveAndEnabled() || t->Text().empty()) continue;
         const SceneNode& n = t->Node();
-        const float size = t->Size() * n.LossyScale().y;
+        const float size = t->Size() * n.WorldScale().y;
         const float side = glm::dot(n.Forward(), camForward) >= 0.0f ? 1.0f : -1.0f;
         const glm::vec3 right = n.Right() * side, up = n.Up();
         const float w = font.MeasureWidth(t->Text(), size);

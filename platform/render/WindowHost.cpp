@@ -177,9 +177,9 @@ int RunWindow(const ApplicationOptions& options, const ProjectSettings& settings
                         SDL_GL_GetDrawableSize(w.window, &dw, &dh);
                         rt.GetDevice().SetScreenSize(dw, dh);
                     } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                        rt.SetApplicationPaused(true);
+                        rt.SetAppPaused(true);
                     } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
-                        rt.SetApplicationPaused(false);
+                        rt.SetAppPaused(false);
                     }
                     break;
                 case SDL_TEXTINPUT: rt.GetSubsystem<UiSystem>().TypeText(e.text.text); break;

@@ -18,7 +18,7 @@ public:
     static T& Instance() {
         if (m_Instance == nullptr) {
             T* found = nullptr;
-            if (auto* rt = platform::Runtime::CurrentOrNull()) found = rt->template FindObjectOfType<T>();
+            if (auto* rt = platform::Runtime::CurrentOrNull()) found = rt->template FindFirstComponent<T>();
             if (!found) throw Exceptions::ObjectNotFoundException("The object is not found...");
             m_Instance = platform::Ref<T>(found);
         }

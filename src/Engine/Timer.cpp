@@ -7,7 +7,7 @@ namespace Engine {
 void Timer::Initialize() {
     auto& rt = platform::Runtime::Current();
     auto& time = rt.GetTime();
-    s_initLevelTime = static_cast<float>(time.RealtimeSinceStartup());
+    s_initLevelTime = static_cast<float>(time.RealTime());
     time.SetTimeScale(1.0f);
     s_defaultScale = 1.0f;
     rt.GetDevice().SetSleepTimeout(platform::Device::kNeverSleep);
@@ -30,7 +30,7 @@ void Timer::ContinueGame() {
 }
 
 float Timer::levelTimer() {
-    return static_cast<float>(platform::Runtime::Current().GetTime().RealtimeSinceStartup()) - s_initLevelTime;
+    return static_cast<float>(platform::Runtime::Current().GetTime().RealTime()) - s_initLevelTime;
 }
 
 }  // namespace Engine

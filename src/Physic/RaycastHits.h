@@ -35,7 +35,7 @@ public:
     static T* ObjectRaycasterCanvas(GraphicRaycaster graphicRaycaster, glm::vec3 position) {
         for (const auto& hit : GetRaycastResults(std::move(graphicRaycaster), position)) {
             if (platform::SceneObject* o = hit.object.Get())
-                if (T* t = o->GetComponent<T>()) return t;
+                if (T* t = o->FindComponent<T>()) return t;
         }
         return nullptr;
     }
@@ -46,7 +46,7 @@ public:
     template <class T>
     static T* GetColliderHitedRaycast(platform::Camera* main, glm::vec3 position, int32_t layerMask) {
         platform::SceneObject* o = GetColliderHitedRaycast(main, position, layerMask);
-        return o ? o->GetComponent<T>() : nullptr;
+        return o ? o->FindComponent<T>() : nullptr;
     }
     // On the physics world's default layers (all of them).
     template <class T>

@@ -25,8 +25,8 @@ protected:
                           "children":[{"name":"Label","components":[{"type":"Platform.UiRect"},{"type":"Platform.UiText","text":"hi"}]}]}]}]})",
                       nearBox, farBox);
         runtime->LoadSceneFromJson("Rays", scene);
-        camera = runtime->FindObjectByName("Cam")->GetComponent<Camera>();
-        caster = Ref<UiRayCaster>(runtime->FindObjectByName("Canvas")->GetComponent<UiRayCaster>());
+        camera = runtime->FindObjectByName("Cam")->FindComponent<Camera>();
+        caster = Ref<UiRayCaster>(runtime->FindObjectByName("Canvas")->FindComponent<UiRayCaster>());
     }
     const glm::vec3 kCentre{270, 480, 0};
     Camera* camera = nullptr;
@@ -48,7 +48,7 @@ TEST_F(RaycastHitsTest, GetRaycastResultsIsANewEmptyListAwayFromTheUi) {
 TEST_F(RaycastHitsTest, ObjectRaycasterCanvasFindsTheFirstComponentInHitOrder) {
     Load(50);
     EXPECT_EQ(RaycastHits::ObjectRaycasterCanvas<UiImage>(caster, {50, 50, 0}),
-              runtime->FindObjectByName("Panel")->GetComponent<UiImage>());
+              runtime->FindObjectByName("Panel")->FindComponent<UiImage>());
     EXPECT_EQ(RaycastHits::ObjectRaycasterCanvas<UiText>(caster, {50, 50, 0})->Text(), "hi");
     EXPECT_EQ(RaycastHits::ObjectRaycasterCanvas<UiImage>(caster, {400, 800, 0}), nullptr);
 }

@@ -27,7 +27,7 @@ void SandboxClickMover::OnFrame() {
     const float t = (groundHeight_ - ray.origin.y) / ray.direction.y;
     if (t <= 0.0f) return;
     const glm::vec3 goal = ray.GetPoint(t);
-    const auto agents = rt.FindObjectsOfType<NavAgent>();
+    const auto agents = rt.FindAllComponents<NavAgent>();
     for (size_t i = 0; i < agents.size(); ++i) {
         const float a = 2.399963f * static_cast<float>(i);  // golden angle: an even spread
         const float r = spread_ * std::sqrt(static_cast<float>(i));

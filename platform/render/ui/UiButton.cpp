@@ -76,11 +76,11 @@ void UiButton::OnPointerClick(const UiPointerEventData&) {
 void UiButton::OnEnable() { ApplyTint(); }
 void UiButton::OnDisable() {
     pressed_ = false;
-    if (UiGraphic* g = GetComponent<UiGraphic>()) g->SetTint(glm::vec4(1.0f));
+    if (UiGraphic* g = FindComponent<UiGraphic>()) g->SetTint(glm::vec4(1.0f));
 }
 
 void UiButton::ApplyTint() {
-    UiGraphic* g = GetComponent<UiGraphic>();
+    UiGraphic* g = FindComponent<UiGraphic>();
     if (!g) return;
     g->SetTint(!interactable_ ? disabledTint_ : pressed_ ? pressedTint_ : glm::vec4(1.0f));
 }

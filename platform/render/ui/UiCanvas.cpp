@@ -17,7 +17,7 @@ void UiCanvas::SetSortOrder(int order) {
 
 float UiCanvas::ScaleFactor() const {
     const Device& d = GetRuntime().GetDevice();
-    const UiScaler* s = GetComponent<UiScaler>();
+    const UiScaler* s = FindComponent<UiScaler>();
     if (!s || !s->Enabled()) return 1.0f;
     return s->ScaleFactor(static_cast<float>(d.ScreenWidth()), static_cast<float>(d.ScreenHeight()));
 }

@@ -7,7 +7,7 @@ namespace platform {
 UiEventSystem* UiEventSystem::Current() {
     Runtime* rt = Runtime::CurrentOrNull();
     if (!rt) return nullptr;
-    for (UiEventSystem* e : rt->FindObjectsOfType<UiEventSystem>())
+    for (UiEventSystem* e : rt->FindAllComponents<UiEventSystem>())
         if (e->IsActiveAndEnabled()) return e;
     return nullptr;
 }

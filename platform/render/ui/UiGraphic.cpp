@@ -4,7 +4,7 @@
 
 namespace platform {
 
-UiRect* UiGraphic::Rect() const { return GetComponent<UiRect>(); }
+UiRect* UiGraphic::Rect() const { return FindComponent<UiRect>(); }
 void UiGraphic::OnEnable() { UiRect::Touch(); }
 void UiGraphic::OnDisable() { UiRect::Touch(); }
 

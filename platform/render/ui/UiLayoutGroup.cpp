@@ -34,8 +34,8 @@ std::vector<UiRect*> UiLayoutGroup::Children() const {
     std::vector<UiRect*> out;
     for (SceneNode* c : Node().Children()) {
         SceneObject& o = c->Owner();
-        if (!o.ActiveSelf()) continue;
-        if (UiRect* r = o.GetComponent<UiRect>(); r && r->Enabled()) out.push_back(r);
+        if (!o.IsActiveSelf()) continue;
+        if (UiRect* r = o.FindComponent<UiRect>(); r && r->Enabled()) out.push_back(r);
     }
     return out;
 }

@@ -6,7 +6,7 @@
 
 namespace platform {
 
-UiCanvas* UiRayCaster::Canvas() const { return GetComponent<UiCanvas>(); }
+UiCanvas* UiRayCaster::Canvas() const { return FindComponent<UiCanvas>(); }
 
 void UiRayCaster::Raycast(const UiPointerEventData& data, std::vector<UiRaycastResult>& results) const {
     const UiCanvas* canvas = Canvas();

@@ -34,9 +34,9 @@ size_t UiSystem::GraphicCount() const {
 
 void UiSystem::Visit(SceneObject& o, glm::vec2 parentMin, glm::vec2 parentSize, float scale, CanvasEntry& entry,
                      bool root) {
-    if (!o.ActiveInHierarchy()) return;
+    if (!o.IsActiveInTree()) return;
     glm::vec2 min = parentMin, size = parentSize;
-    if (UiRect* r = o.GetComponent<UiRect>(); r && r->Enabled()) {
+    if (UiRect* r = o.FindComponent<UiRect>(); r && r->Enabled()) {
         // The canvas object's own rectangle is the whole screen.
         const ScreenRect c = root ? ScreenRect{parentMin.x, parentMin.y, parentSize.x, parentSize.y}
                                   : LayoutRect(*r, parentMin, parentSize);
@@ -44,13 +44,13 @@ void UiSystem::Visit(SceneObject& o, glm::vec2 parentMin, glm::vec2 parentSize, 
         min = c.Min();
         size = {c.width, c.height};
     }
-    for (UiGraphic* g : o.GetComponents<UiGraphic>())
+    for (UiGraphic* g : o.FindComponents<UiGraphic>())
         if (g->IsActiveAndEnabled()) entry.graphics.emplace_back(g);
-    if (UiLayoutGroup* group = o.GetComponent<UiLayoutGroup>(); group && group->IsActiveAndEnabled())
+    if (UiLayoutGroup* group = o.FindComponent<UiLayoutGroup>(); group && group->IsActiveAndEnabled())
         group->Arrange(size);
     for (SceneNode* child : o.Node().Children()) {
         // A nested canvas lays itself out.
-        if (!child->Owner().GetComponent<UiCanvas>()) Visit(child->Owner(), min, size, scale, entry, false);
+        if (!child->Owner().FindComponent<UiCanvas>()) Visit(child->Owner(), min, size, scale, entry, false);
     }
 }
 
@@ -100,7 +100,7 @@ void UiSystem::RaycastAll(glm::vec2 point, std::vector<UiRaycastResult>& out) {
     for (size_t k = canvases_.size(); k-- > 0;) {
         const UiCanvas* c = canvases_[k].canvas.Get();
         if (!c || !c->IsActiveAndEnabled()) continue;
-        const UiRayCaster* caster = c->GetComponent<UiRayCaster>();
+        const UiRayCaster* caster = c->FindComponent<UiRayCaster>();
         if (caster && caster->IsActiveAndEnabled()) RaycastCanvas(*c, point, out);
     }
 }
@@ -108,11 +108,11 @@ void UiSystem::RaycastAll(glm::vec2 point, std::vector<UiRaycastResult>& out) {
 template <class Handler>
 Component* UiSystem::FindHandler(SceneObject* o) const {
     for (SceneObject* cur = o; cur; cur = cur->Node().Parent() ? &cur->Node().Parent()->Owner() : nullptr) {
-        for (Handler* h : cur->GetComponents<Handler>()) {
+        for (Handler* h : cur->FindComponents<Handler>()) {
             auto* c = dynamic_cast<Component*>(h);
             if (c && c->IsActiveAndEnabled()) return c;
         }
-        if (cur->GetComponent<UiCanvas>()) break;
+        if (cur->FindComponent<UiCanvas>()) break;
     }
     return nullptr;
 }

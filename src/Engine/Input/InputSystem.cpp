@@ -19,7 +19,7 @@ void InputSystem::OnFrame() { InputEvents::Update(); }
 void InputSystem::OnValidate() {
     if (_mainGraphicRaycaster == nullptr)
         _mainGraphicRaycaster = platform::Ref<platform::UiRayCaster>(
-            GetRuntime().FindObjectOfType<platform::UiRayCaster>());
+            GetRuntime().FindFirstComponent<platform::UiRayCaster>());
 }
 
 }  // namespace Engine::Input

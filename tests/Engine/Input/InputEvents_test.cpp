@@ -230,7 +230,7 @@ TEST_F(InputEventsTest, AnInputSystemWithoutRayCasterFailsAndConfiguresNothing) 
 
 TEST_F(InputEventsTest, DestroyedListenersOfAnEarlierSceneAreDroppedAtTheNextInitialize) {
     Load(Scene());
-    auto* old = runtime->FindObjectByName("Listener")->GetComponent<inputtest::Listener>();
+    auto* old = runtime->FindObjectByName("Listener")->FindComponent<inputtest::Listener>();
     InputEvents::Click.Subscribe(old);  // twice: disabling removes only one entry
     runtime->Destroy(old->Owner());
     Step();

@@ -10,7 +10,7 @@ class CrossRayTest : public gametest::RuntimeTest {
 protected:
     platform::Ref<platform::Camera> Camera(glm::vec3 position, glm::vec3 euler) {
         runtime->LoadSceneFromJson("Cross", R"({"objects":[{"name":"Cam","components":[{"type":"Platform.Camera"}]}]})");
-        auto* c = runtime->FindObjectByName("Cam")->GetComponent<platform::Camera>();
+        auto* c = runtime->FindObjectByName("Cam")->FindComponent<platform::Camera>();
         c->Node().SetPosition(position);
         c->Node().SetEulerAngles(euler);
         return platform::Ref<platform::Camera>(c);

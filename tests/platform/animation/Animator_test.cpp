@@ -58,8 +58,8 @@ protected:
         StateLog().clear();
         Load(kModel);
     }
-    Animator& Anim() { return *Obj("Model").GetComponent<Animator>(); }
-    HitCounter& Hits() { return *Obj("Model").GetComponent<HitCounter>(); }
+    Animator& Anim() { return *Obj("Model").FindComponent<Animator>(); }
+    HitCounter& Hits() { return *Obj("Model").FindComponent<HitCounter>(); }
     SceneNode& Body() { return *Obj("Model").Node().Find("Body"); }
     bool In(const char* state) { return Anim().CurrentState().IsName(state); }
 };
@@ -182,7 +182,7 @@ TEST_F(AnimatorTest, ChangingTheControllerRestartsAndDetachingStopsCommands) {
     Anim().SetBool("Run", true);
     Frames(1);
     ASSERT_TRUE(In("Run"));
-    auto& controller = rt->Assets().Load<AnimatorController>("animation/Character");
+    auto& controller = rt->Assets().Load<AnimationController>("animation/Character");
     Anim().SetController(&controller);
     EXPECT_FALSE(Anim().GetBool("Run"));  // defaults again
     Frames(1);
@@ -217,7 +217,7 @@ TEST_F(AnimatorTest, TheShippedCharacterControllerLoadsWithItsStatesAndAttackEve
     o.dataDir = dataDir.string();
     Runtime game(o);
     game.GetLog().SetEcho(false);
-    auto& c = game.Assets().Load<AnimatorController>("animation/Character");
+    auto& c = game.Assets().Load<AnimationController>("animation/Character");
     for (const char* state : {"Idle", "Run", "Attack", "Victory"}) EXPECT_GE(c.FindState(state), 0) << state;
     for (const char* param : {"ScaleFactor", "Run", "Victory", "Attack"})
         EXPECT_GE(c.FindParameter(AnimatorNameToId(param)), 0) << param;

@@ -115,7 +115,7 @@ TEST(Curve, GivesKeyValuesAtKeysHermiteBetweenAndHoldsOutside) {
 
 TEST_F(TweenTest, CurvesLoadFromComponentFieldsAndBadKeysNameTheirPath) {
     Load(R"({"name": "H", "components": [{"type": "Test.CurveHolder", "curve": {"keys": [[2, 3, 0, 1], [0, 1], {"time": 4, "value": 5, "inTangent": 1}]}}]})");
-    const Curve& c = Obj("H").GetComponent<CurveHolder>()->curve;
+    const Curve& c = Obj("H").FindComponent<CurveHolder>()->curve;
     ASSERT_EQ(c.Keys().size(), 3u);
     EXPECT_FLOAT_EQ(c.Keys()[0].time, 0.0f);  // sorted on load
     EXPECT_NEAR(c.Evaluate(3), 4.0f, 1e-5f);
@@ -133,7 +133,7 @@ TEST_F(TweenTest, ABurstEmitsItsParticlesWhichLiveOnAfterDetachingAndCleanUp) {
     SceneObject& hero = Obj("Hero");
     SceneObject& dust = hero.Node().Child(0).Owner();
     auto& particles = rt->GetSubsystem<ParticleSystem>();
-    ParticleBurst& burst = *dust.GetComponent<ParticleBurst>();
+    ParticleBurst& burst = *dust.FindComponent<ParticleBurst>();
     dust.Node().SetParent(nullptr);
     burst.Play();
     rt->Destroy(hero);

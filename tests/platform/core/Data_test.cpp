@@ -44,9 +44,9 @@ TEST_F(Templates, ACopyPointsAtItsOwnObjectsAndGetsCreatedAndEnabled) {
     Rt().LoadSceneNow("First");
     Journal().clear();
     auto& proto = Rt().Templates().Get("templates/Pair.json");
-    auto& copy = Rt().Instantiate(proto, {5, 0, 0}, glm::quat(1, 0, 0, 0));
-    auto* root = copy.GetComponent<Recorder>();
-    auto* kid = copy.Node().Child(0).Owner().GetComponent<Recorder>();
+    auto& copy = Rt().Copy(proto, {5, 0, 0}, glm::quat(1, 0, 0, 0));
+    auto* root = copy.FindComponent<Recorder>();
+    auto* kid = copy.Node().Child(0).Owner().FindComponent<Recorder>();
     EXPECT_EQ(root->partner.Get(), &kid->Owner());
     EXPECT_EQ(kid->partner.Get(), &copy);
     EXPECT_EQ(Journal(), (std::vector<std::string>{"root.create", "root.enable", "kid.create", "kid.enable"}));
@@ -62,13 +62,13 @@ TEST_F(Templates, CopyingALiveObjectKeepsReferencesToObjectsOutsideIt) {
     auto& source = Rt().CreateObject("Source");
     auto& r = source.AddComponent<Recorder>();
     r.partner = keeper;
-    auto& copy = Rt().Instantiate(source, {0, 0, 0}, glm::quat(1, 0, 0, 0));
-    EXPECT_EQ(copy.GetComponent<Recorder>()->partner.Get(), keeper);
+    auto& copy = Rt().Copy(source, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(copy.FindComponent<Recorder>()->partner.Get(), keeper);
 }
 
 TEST_F(Templates, DestroyingACopyDestroysItsSubtree) {
     Rt().LoadSceneNow("First");
-    auto& copy = Rt().InstantiateTemplate("templates/Pair.json", {}, glm::quat(1, 0, 0, 0));
+    auto& copy = Rt().CopyTemplate("templates/Pair.json", {}, glm::quat(1, 0, 0, 0));
     platform::Ref<platform::SceneObject> kid(&copy.Node().Child(0).Owner());
     Rt().Destroy(copy);
     Frame();
@@ -80,7 +80,7 @@ TEST_F(Templates, CopyingUnderAParentPlacesTheCopyInWorldSpace) {
     auto& parent = Rt().CreateObject("Parent");
     parent.Node().SetPosition({10, 0, 0});
     parent.Node().SetLocalScale({2, 2, 2});
-    auto& copy = Rt().InstantiateTemplate("templates/Pair.json", {1, 2, 3}, glm::quat(1, 0, 0, 0), &parent);
+    auto& copy = Rt().CopyTemplate("templates/Pair.json", {1, 2, 3}, glm::quat(1, 0, 0, 0), &parent);
     EXPECT_EQ(copy.Node().Parent(), &parent.Node());
     EXPECT_NEAR(copy.Node().Position().x, 1.0f, 1e-5);
     EXPECT_NEAR(copy.Node().Position().z, 3.0f, 1e-5);
@@ -107,12 +107,12 @@ TEST_F(Scenes, AReloadDestroysTheOldSceneAndKeepsObjectsMarkedToSurvive) {
 
 TEST_F(Scenes, DataAssetsAreLoadedOnceAndKeepTheirStateAcrossLoads) {
     Rt().LoadSceneNow("First");
-    auto* counter = Rt().FindObjectOfType<Spawner>()->counter.Get();
+    auto* counter = Rt().FindFirstComponent<Spawner>()->counter.Get();
     ASSERT_NE(counter, nullptr);
     EXPECT_EQ(counter->count, 10);
     counter->count = 42;
     Rt().LoadSceneNow("Second");
-    auto* again = Rt().FindObjectOfType<Spawner>()->counter.Get();
+    auto* again = Rt().FindFirstComponent<Spawner>()->counter.Get();
     EXPECT_EQ(again, counter);
     EXPECT_EQ(again->count, 42);
     EXPECT_EQ(again->loads, 1);

@@ -60,7 +60,7 @@ TEST_F(Lifecycle, DestructionHappensAtTheEndOfTheFrameChildrenFirst) {
     platform::SceneObject* a = Rt().FindObjectByName("A");
     ASSERT_NE(a, nullptr);
     platform::Ref<platform::SceneObject> ref(a);
-    platform::Ref<Recorder> child(a->GetComponentInChildren<Recorder>(true));
+    platform::Ref<Recorder> child(a->FindComponentInSubtree<Recorder>(true));
     Rt().Destroy(a);
     EXPECT_NE(ref, nullptr) << "still there until the frame ends";
     EXPECT_NE(child, nullptr);
@@ -79,8 +79,8 @@ TEST_F(Lifecycle, DeactivatingAnObjectDisablesItsSubtreeAndReactivatingEnablesAg
     platform::SceneObject* a = Rt().FindObjectByName("A");
     a->SetActive(false);
     EXPECT_THAT(Take(), ElementsAre("a1.disable", "a2.disable", "ac.disable"));
-    EXPECT_FALSE(a->Node().Child(0).Owner().ActiveInHierarchy());
-    EXPECT_TRUE(a->Node().Child(0).Owner().ActiveSelf());
+    EXPECT_FALSE(a->Node().Child(0).Owner().IsActiveInTree());
+    EXPECT_TRUE(a->Node().Child(0).Owner().IsActiveSelf());
     Frame();
     EXPECT_THAT(Take(), ElementsAre("b1.frame"));
     a->SetActive(true);
@@ -91,7 +91,7 @@ TEST_F(Lifecycle, DisablingAComponentStopsOnlyItsMomentsAndEnablingCallsEnabledA
     LoadJson(kTwoObjects);
     Frame();
     Take();
-    auto* a1 = Rt().FindObjectByName("A")->GetComponent<Recorder>();
+    auto* a1 = Rt().FindObjectByName("A")->FindComponent<Recorder>();
     a1->SetEnabled(false);
     Frame();
     a1->SetEnabled(true);
@@ -105,7 +105,7 @@ TEST_F(Lifecycle, ComponentsOfAnObjectThatStartsInactiveAreCreatedWhenItIsFirstA
                   "components": [{"type": "Test.Recorder", "label": "a"}]}]})");
     Frame();
     EXPECT_TRUE(Take().empty());
-    auto objs = Rt().FindObjectsOfType<Recorder>(true);
+    auto objs = Rt().FindAllComponents<Recorder>(true);
     ASSERT_EQ(objs.size(), 1u);
     objs[0]->Owner().SetActive(true);
     Frame();
@@ -138,10 +138,10 @@ TEST_F(Lifecycle, FindingByTypeSkipsInactiveObjectsUnlessAskedAndSeesInterfaces)
     LoadJson(R"({"objects": [
       {"name": "On", "components": [{"type": "Test.Recorder", "label": "on"}]},
       {"name": "Off", "active": false, "components": [{"type": "Test.Recorder", "label": "off"}]}]})");
-    EXPECT_EQ(Rt().FindObjectsOfType<Recorder>().size(), 1u);
-    EXPECT_EQ(Rt().FindObjectsOfType<Recorder>(true).size(), 2u);
-    EXPECT_EQ(Rt().FindObjectsOfType<platform::Behaviour>(true).size(), 2u);
-    EXPECT_EQ(Rt().FindObjectOfType<Recorder>()->label, "on");
+    EXPECT_EQ(Rt().FindAllComponents<Recorder>().size(), 1u);
+    EXPECT_EQ(Rt().FindAllComponents<Recorder>(true).size(), 2u);
+    EXPECT_EQ(Rt().FindAllComponents<platform::Behaviour>(true).size(), 2u);
+    EXPECT_EQ(Rt().FindFirstComponent<Recorder>()->label, "on");
 }
 
 TEST_F(Lifecycle, DestroyingOneComponentRemovesItAtTheEndOfTheFrame) {
@@ -149,14 +149,14 @@ TEST_F(Lifecycle, DestroyingOneComponentRemovesItAtTheEndOfTheFrame) {
     Frame();
     Take();
     auto* a = Rt().FindObjectByName("A");
-    auto* a2 = a->GetComponents<Recorder>()[1];
+    auto* a2 = a->FindComponents<Recorder>()[1];
     platform::Ref<Recorder> ref(a2);
     Rt().Destroy(a2);
     Rt().Destroy(a2);  // twice: still once
     EXPECT_NE(ref, nullptr);
     Frame();
     EXPECT_EQ(ref, nullptr);
-    EXPECT_EQ(a->GetComponents<Recorder>().size(), 1u);
+    EXPECT_EQ(a->FindComponents<Recorder>().size(), 1u);
     auto j = Take();
     EXPECT_EQ(std::count(j.begin(), j.end(), "a2.destroy"), 1);
     EXPECT_EQ(std::count(j.begin(), j.end(), "a2.disable"), 1);
@@ -167,12 +167,12 @@ TEST_F(Lifecycle, DestroyingOneComponentRemovesItAtTheEndOfTheFrame) {
 TEST_F(Lifecycle, ApplicationPauseAndResumeReachActiveBehaviours) {
     struct Pausable : platform::Behaviour {
         std::vector<bool> seen;
-        void OnApplicationPause(bool paused) override { seen.push_back(paused); }
+        void OnAppPause(bool paused) override { seen.push_back(paused); }
     };
     LoadJson(R"({"objects": [{"name": "A"}]})");
     auto& p = Rt().FindObjectByName("A")->AddComponent<Pausable>();
-    Rt().SetApplicationPaused(true);
-    Rt().SetApplicationPaused(true);  // no change, no call
-    Rt().SetApplicationPaused(false);
+    Rt().SetAppPaused(true);
+    Rt().SetAppPaused(true);  // no change, no call
+    Rt().SetAppPaused(false);
     EXPECT_EQ(p.seen, (std::vector<bool>{true, false}));
 }

@@ -87,8 +87,8 @@ TEST_F(Values, LookAtPointsForwardAtTheTargetAndTransformsRoundTrip) {
     EXPECT_TRUE(Near(o.Node().Right(), {0, 0, -1}));
     EXPECT_TRUE(Near(o.Node().Up(), {0, 1, 0}));
     const glm::vec3 p(0.5f, 2, -3);
-    EXPECT_TRUE(Near(o.Node().InverseTransformPoint(o.Node().TransformPoint(p)), p));
-    EXPECT_TRUE(Near(o.Node().TransformDirection({0, 0, 1}), o.Node().Forward()));
+    EXPECT_TRUE(Near(o.Node().PointToLocal(o.Node().PointToWorld(p)), p));
+    EXPECT_TRUE(Near(o.Node().DirectionToWorld({0, 0, 1}), o.Node().Forward()));
 }
 
 TEST_F(Values, CallbacksRunInOrderSkipDeadTargetsAndUnsubscribeByPair) {
@@ -189,7 +189,7 @@ TEST_F(Values, TimeScaleZeroStopsGameTimeAndPhysicsSteps) {
     Frame(60);
     EXPECT_EQ(s.steps, before);
     EXPECT_NEAR(Rt().GetTime().GameTime(), 1.0, 1e-6);
-    EXPECT_NEAR(Rt().GetTime().RealtimeSinceStartup(), 2.0, 1e-6);
+    EXPECT_NEAR(Rt().GetTime().RealTime(), 2.0, 1e-6);
     EXPECT_EQ(Rt().GetTime().FrameCount(), 120u);
 }
 

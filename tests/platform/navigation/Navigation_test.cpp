@@ -41,7 +41,7 @@ protected:
             if (o->Name() == name) return *o;
         throw std::runtime_error("no object " + name);
     }
-    NavAgent& Agent(const std::string& name) { return *Obj(name).GetComponent<NavAgent>(); }
+    NavAgent& Agent(const std::string& name) { return *Obj(name).FindComponent<NavAgent>(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) rt->Step(1.0f / 30.0f);
     }

@@ -26,11 +26,11 @@ public:
     std::vector<std::string> heard;
     std::string disableColliderOnEnter;  // "yes": disables own collider inside the enter
     static void Describe(TypeBuilder<Probe>& t) { t.Field("disableOnEnter", &Probe::disableColliderOnEnter); }
-    void OnTriggerEnter(Collider& c) override {
+    void OnTriggerBegin(Collider& c) override {
         heard.push_back("enter:" + c.Owner().Name());
-        if (disableColliderOnEnter == "yes") GetComponent<Collider>()->SetEnabled(false);
+        if (disableColliderOnEnter == "yes") FindComponent<Collider>()->SetEnabled(false);
     }
-    void OnTriggerExit(Collider& c) override { heard.push_back("exit:" + c.Owner().Name()); }
+    void OnTriggerEnd(Collider& c) override { heard.push_back("exit:" + c.Owner().Name()); }
     void OnContactBegin(const Contact& c) override {
         heard.push_back("begin:" + c.Other().Name());
         lastContact = c;
@@ -63,7 +63,7 @@ protected:
             if (o->Name() == name) return *o;
         throw std::runtime_error("no object " + name);
     }
-    Probe& ProbeOf(const std::string& name) { return *Obj(name).GetComponent<Probe>(); }
+    Probe& ProbeOf(const std::string& name) { return *Obj(name).FindComponent<Probe>(); }
     // One physics step per frame (fixed step 0.02 s).
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) rt->Step(0.02f);
@@ -169,7 +169,7 @@ TEST_F(PhysicsTest, DisablingATriggerWhileTouchingEndsThePairAtOnceAndReenabling
     Step(3);  // resting: nothing more
     EXPECT_EQ(ProbeOf("Mover").heard.size(), 2u);
     ProbeOf("Panel").disableColliderOnEnter.clear();
-    Obj("Panel").GetComponent<Collider>()->SetEnabled(true);
+    Obj("Panel").FindComponent<Collider>()->SetEnabled(true);
     Step();
     EXPECT_EQ(ProbeOf("Mover").heard.back(), "enter:Panel");
 }
@@ -252,13 +252,13 @@ TEST_F(PhysicsTest, ADynamicBodyFallsAndRestsOnTheGround) {
     Step(150);
     EXPECT_NEAR(Obj("Crate").Node().Position().y, 0.5f, 0.05f);
     EXPECT_EQ(ProbeOf("Crate").heard.front(), "begin:Ground");
-    EXPECT_NEAR(glm::length(Obj("Crate").GetComponent<RigidBody>()->Velocity()), 0.0f, 0.05f);
+    EXPECT_NEAR(glm::length(Obj("Crate").FindComponent<RigidBody>()->Velocity()), 0.0f, 0.05f);
 }
 
 TEST_F(PhysicsTest, ABodyWithoutGravityKeepsItsVelocity) {
     Load(R"({"name": "Puck", "components": [{"type": "Platform.SphereCollider"},
              {"type": "Platform.RigidBody", "useGravity": false}]})");
-    auto* body = Obj("Puck").GetComponent<RigidBody>();
+    auto* body = Obj("Puck").FindComponent<RigidBody>();
     body->SetVelocity({1, 0, 0});
     Step(50);  // one second
     EXPECT_NEAR(Obj("Puck").Node().Position().x, 1.0f, 0.05f);
@@ -269,7 +269,7 @@ TEST_F(PhysicsTest, ACharacterCapsuleSlidesAlongAWallAndStandsOnTheFloor) {
     Load(R"({"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "Platform.BoxCollider", "size": [20, 1, 20]}]},
             {"name": "Wall", "position": [2, 1, 0], "components": [{"type": "Platform.BoxCollider", "size": [1, 2, 20]}]},
             {"name": "Hero", "position": [0, 1, 0], "components": [{"type": "Platform.CharacterCapsule", "radius": 0.5, "height": 2}]})");
-    auto* hero = Obj("Hero").GetComponent<CharacterCapsule>();
+    auto* hero = Obj("Hero").FindComponent<CharacterCapsule>();
     // Diagonal into the wall and down into the floor: slides along +z.
     for (int i = 0; i < 20; ++i) hero->Move({0.2f, -0.1f, 0.2f});
     const glm::vec3 p = Obj("Hero").Node().Position();
@@ -294,7 +294,7 @@ TEST_F(PhysicsTest, MovingACollidersCentreMovesItsShape) {
     RaycastHit hit;
     ASSERT_TRUE(World().Raycast({0, 0, -5}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
-    Obj("Box").GetComponent<BoxCollider>()->SetCenter({0, 0, 2});
+    Obj("Box").FindComponent<BoxCollider>()->SetCenter({0, 0, 2});
     ASSERT_TRUE(World().Raycast({0, 0, -5}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 6.5f, 1e-3f);
 }
@@ -317,7 +317,7 @@ TEST_F(PhysicsTest, LayerMasksLoadAsNumbersOrLayerNames) {
     for (const Case& c : {Case{"5", 5u}, Case{"-1", 0xFFFFFFFFu}, Case{R"(["Red", "Blue"])", (1u << 8) | (1u << 9)},
                           Case{"[]", 0u}}) {
         Load(std::string(R"({"name": "M", "components": [{"type": "Test.MaskHolder", "mask": )") + c.json + "}]}");
-        EXPECT_EQ(Obj("M").GetComponent<MaskHolder>()->mask.bits, c.bits) << c.json;
+        EXPECT_EQ(Obj("M").FindComponent<MaskHolder>()->mask.bits, c.bits) << c.json;
     }
     try {
         Load(R"({"name": "M", "components": [{"type": "Test.MaskHolder", "mask": ["Red", "Green"]}]})");

@@ -54,7 +54,7 @@ protected:
     }
     template <class T>
     T& Get(const std::string& name) {
-        T* c = Find(name).GetComponent<T>();
+        T* c = Find(name).FindComponent<T>();
         if (!c) throw std::runtime_error("no component on " + name);
         return *c;
     }

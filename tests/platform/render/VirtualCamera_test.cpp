@@ -18,7 +18,7 @@ protected:
             {"name":"Close","active":false,"position":[5,2,0],"components":[{"type":"Platform.VirtualCamera","fieldOfView":40}]},
             {"name":"Target","position":[3,0,4]}]})");
         main = &Get<Camera>("Main");
-        close = &runtime->FindObjectsOfType<VirtualCamera>(true).back()->Owner();
+        close = &runtime->FindAllComponents<VirtualCamera>(true).back()->Owner();
         runtime->GetSubsystem<VirtualCameraSystem>().SetBlendTime(0.5f);
     }
     void StepSeconds(float s) {

@@ -50,11 +50,11 @@ TEST_F(SandboxTest, TheSceneLoadsCleanAndDrawsSomething) {
 TEST_F(SandboxTest, AgentsWalkToTheTappedGroundPoint) {
     const glm::vec3 goal(3.0f, 0.0f, -1.0f);
     const glm::vec3 screen = Camera::Main()->WorldToScreenPoint(goal);
-    auto agents = runtime->FindObjectsOfType<NavAgent>();
+    auto agents = runtime->FindAllComponents<NavAgent>();
     ASSERT_FALSE(agents.empty());
     const float before = glm::distance(agents[0]->Node().Position(), goal);
     Tap(glm::vec2(screen));
-    EXPECT_EQ(runtime->FindObjectOfType<SandboxClickMover>()->Moves(), 1);
+    EXPECT_EQ(runtime->FindFirstComponent<SandboxClickMover>()->Moves(), 1);
     Steps(240);
     EXPECT_LT(glm::distance(agents[0]->Node().Position(), goal), std::min(1.0f, before / 4.0f));
 }
@@ -63,6 +63,6 @@ TEST_F(SandboxTest, TheButtonCountsClicksOnTheLabelAndDoesNotMoveTheAgents) {
     // Bottom centre, inside the button.
     Tap({270.0f, 100.0f});
     Tap({270.0f, 100.0f});
-    EXPECT_EQ(runtime->FindObjectByName("Clicks Label")->GetComponent<UiText>()->Text(), "Clicks: 2");
-    EXPECT_EQ(runtime->FindObjectOfType<SandboxClickMover>()->Moves(), 0);
+    EXPECT_EQ(runtime->FindObjectByName("Clicks Label")->FindComponent<UiText>()->Text(), "Clicks: 2");
+    EXPECT_EQ(runtime->FindFirstComponent<SandboxClickMover>()->Moves(), 0);
 }

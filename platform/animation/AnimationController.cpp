@@ -1,4 +1,4 @@
-#include "platform/animation/AnimatorController.h"
+#include "platform/animation/AnimationController.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -164,21 +164,21 @@ AnimationClip ReadClip(const json& j, LoadContext& ctx) {
 
 }  // namespace
 
-int AnimatorController::FindParameter(int32_t id) const {
+int AnimationController::FindParameter(int32_t id) const {
     for (size_t i = 0; i < parameters_.size(); ++i)
         if (parameters_[i].id == id) return static_cast<int>(i);
     return -1;
 }
 
-int AnimatorController::FindState(std::string_view name) const {
+int AnimationController::FindState(std::string_view name) const {
     for (size_t i = 0; i < states_.size(); ++i)
         if (states_[i].name == name) return static_cast<int>(i);
     return -1;
 }
 
-void AnimatorController::ReadJson(const json& j, LoadContext& ctx) {
+void AnimationController::ReadJson(const json& j, LoadContext& ctx) {
     OnlyKeys(j, {"type", "parameters", "defaultState", "states", "transitions", "clips"}, ctx, "a controller");
-    AnimatorController c;
+    AnimationController c;
 
     const json& params = Array(j, "parameters", ctx);
     {
@@ -352,4 +352,4 @@ void AnimatorController::ReadJson(const json& j, LoadContext& ctx) {
 
 }  // namespace platform
 
-PLATFORM_REGISTER_ASSET(platform::AnimatorController, "Platform.AnimatorController")
+PLATFORM_REGISTER_ASSET(platform::AnimationController, "Platform.AnimationController")

@@ -1,7 +1,7 @@
 #pragma once
 // A state machine of clips, loaded from JSON (assets/data/<name>.json):
 //
-// { "type": "Platform.AnimatorController",
+// { "type": "Platform.AnimationController",
 //   "parameters": [ {"name": "Run", "kind": "bool", "default": false},
 //                   {"name": "ScaleFactor", "kind": "float", "default": 1},
 //                   {"name": "Attack", "kind": "trigger"} ],
@@ -102,7 +102,7 @@ struct AnimatorStateDef {
     std::vector<Script> scripts;
 };
 
-class AnimatorController : public Asset {
+class AnimationController : public Asset {
 public:
     static constexpr const char* kLayerName = "Base Layer";
 
