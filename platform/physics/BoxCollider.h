@@ -12,7 +12,7 @@ public:
         t.Field("size", &BoxCollider::size_);
     }
     ColliderShape Shape() const override { return ColliderShape::Box; }
-    ColliderGeometry Geometry(const glm::vec3& lossyScale) const override;
+    ColliderGeometry Geometry(const glm::vec3& worldScale) const override;
 
     const glm::vec3& Size() const { return size_; }
     void SetSize(const glm::vec3& size);

@@ -15,7 +15,7 @@ public:
             .Field("axis", &CapsuleCollider::axis_);
     }
     ColliderShape Shape() const override { return ColliderShape::Capsule; }
-    ColliderGeometry Geometry(const glm::vec3& lossyScale) const override;
+    ColliderGeometry Geometry(const glm::vec3& worldScale) const override;
 
     float Radius() const { return radius_; }
     void SetRadius(float radius);

@@ -52,7 +52,7 @@ public:
 
     virtual ColliderShape Shape() const = 0;
     // Geometry for a node of the given world scale.
-    virtual ColliderGeometry Geometry(const glm::vec3& lossyScale) const = 0;
+    virtual ColliderGeometry Geometry(const glm::vec3& worldScale) const = 0;
 
     // Local offset of the shape's centre from the node (node units).
     const glm::vec3& Center() const { return center_; }

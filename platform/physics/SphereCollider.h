@@ -12,7 +12,7 @@ public:
         t.Field("radius", &SphereCollider::radius_);
     }
     ColliderShape Shape() const override { return ColliderShape::Sphere; }
-    ColliderGeometry Geometry(const glm::vec3& lossyScale) const override;
+    ColliderGeometry Geometry(const glm::vec3& worldScale) const override;
 
     float Radius() const { return radius_; }
     void SetRadius(float radius);
