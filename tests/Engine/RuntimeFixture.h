@@ -6,37 +6,27 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "platform/core/Runtime.h"
+#include "support/TestRuntime.h"
 
 namespace gametest {
 
 class RuntimeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("hubrush-game-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dataDir);
-        platform::RuntimeOptions o;
-        o.assetRoot = assetRoot.empty() ? std::string(HUBRUSH_SOURCE_ASSETS) : assetRoot;
-        o.dataDir = dataDir.string();
-        o.seed = 7;
-        runtime = std::make_unique<platform::Runtime>(o);
-        runtime->GetLog().SetEcho(false);
+        env = std::make_unique<testsupport::TestRuntime>(
+            assetRoot.empty() ? std::string(HUBRUSH_SOURCE_ASSETS) : assetRoot, 7);
+        runtime = &env->Get();
+        dataDir = env->DataDir();
         runtime->GetLog().Subscribe([this](const platform::LogMessage& m) {
             if (m.level == platform::LogLevel::Exception) exceptions.push_back(m.text);
             if (m.level == platform::LogLevel::Warning) warnings.push_back(m.text);
         });
     }
-    void TearDown() override {
-        runtime.reset();
-        std::filesystem::remove_all(dataDir);
-    }
+    void TearDown() override { env.reset(); }
 
     // One frame of 1/60 s.
     void Step() { runtime->Step(1.0f / 60.0f); }
@@ -52,8 +42,9 @@ protected:
     }
 
     std::string assetRoot;
+    std::unique_ptr<testsupport::TestRuntime> env;
     std::filesystem::path dataDir;
-    std::unique_ptr<platform::Runtime> runtime;
+    platform::Runtime* runtime = nullptr;
     std::vector<std::string> exceptions;
     std::vector<std::string> warnings;
 };

@@ -33,7 +33,7 @@ protected:
     void SetUp() override {
         RuntimeTest::SetUp();
         auto levels = std::make_unique<Main::Level::LevelsContainer>();
-        platform::LoadContext ctx(runtime.get(), "<test>");
+        platform::LoadContext ctx(runtime, "<test>");
         levels->ReadJson(nlohmann::json::parse(R"({"m_LevelsGroup": [{"_levels": [null, null, null]}]})"), ctx);
         runtime->Assets().Adopt("TestLevels", std::move(levels));
     }

@@ -31,7 +31,7 @@ protected:
     // record is read) under a unique name.
     LevelsData& Make(const nlohmann::json& fields) {
         auto asset = std::make_unique<LevelsData>();
-        platform::LoadContext ctx(runtime.get(), "<test>");
+        platform::LoadContext ctx(runtime, "<test>");
         asset->ReadJson(fields, ctx);
         auto& ref = static_cast<LevelsData&>(
             runtime->Assets().Adopt("LevelsData" + std::to_string(made_++), std::move(asset)));

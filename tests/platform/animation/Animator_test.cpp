@@ -212,12 +212,9 @@ TEST_F(AnimatorTest, ADisabledAnimatorDoesNotAdvance) {
 }
 
 TEST_F(AnimatorTest, TheShippedCharacterControllerLoadsWithItsStatesAndAttackEvent) {
-    RuntimeOptions o;
-    o.assetRoot = HUBRUSH_SOURCE_ASSETS;
-    o.dataDir = dataDir.string();
-    Runtime game(o);
-    game.GetLog().SetEcho(false);
-    auto& c = game.Assets().Load<AnimationController>("animation/Character");
+    env.reset();  // one runtime at a time
+    testsupport::TestRuntime shipped(HUBRUSH_SOURCE_ASSETS);
+    auto& c = shipped.Get().Assets().Load<AnimationController>("animation/Character");
     for (const char* state : {"Idle", "Run", "Attack", "Victory"}) EXPECT_GE(c.FindState(state), 0) << state;
     for (const char* param : {"ScaleFactor", "Run", "Victory", "Attack"})
         EXPECT_GE(c.FindParameter(AnimatorNameToId(param)), 0) << param;

@@ -1,7 +1,6 @@
 #pragma once
 // Shared fixture of the engine-core tests: a headless runtime over the test
-// assets, a temporary data directory, a journal of engine moments and a
-// capture of the log.
+// assets, a journal of engine moments and a capture of the log.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +11,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/TypeRegistry.h"
+#include "support/TestRuntime.h"
 
 namespace coretest {
 
@@ -46,18 +46,17 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    platform::Runtime& Rt() { return *runtime_; }
+    platform::Runtime& Rt() { return env_->Get(); }
     void Frame(int count = 1) {
-        for (int i = 0; i < count; ++i) runtime_->Step(1.0f / 60.0f);
+        for (int i = 0; i < count; ++i) Rt().Step(1.0f / 60.0f);
     }
-    void LoadJson(const std::string& json) { runtime_->LoadSceneFromJson("Test", json, "test.json"); }
+    void LoadJson(const std::string& json) { Rt().LoadSceneFromJson("Test", json, "test.json"); }
     // Log lines at exception level, as "<text> (<context>)".
     std::vector<std::string> exceptions;
     std::vector<std::string> warnings;
-    std::filesystem::path dataDir;
 
 private:
-    std::unique_ptr<platform::Runtime> runtime_;
+    std::unique_ptr<testsupport::TestRuntime> env_;
 };
 
 }  // namespace coretest

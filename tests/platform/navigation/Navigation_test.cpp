@@ -7,6 +7,7 @@
 #include "platform/navigation/NavAgent.h"
 #include "platform/navigation/NavigationWorld.h"
 #include "platform/navigation/NavWalkable.h"
+#include "support/TestRuntime.h"
 
 using namespace platform;
 
@@ -21,26 +22,13 @@ const char* kArena = R"(
 class NavigationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dataDir = std::filesystem::temp_directory_path() /
-                  (std::string("hubrush-nav-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        RuntimeOptions o;
-        o.assetRoot = HUBRUSH_TEST_ASSETS;
-        o.dataDir = dataDir.string();
-        rt = std::make_unique<Runtime>(o);
-        rt->GetLog().SetEcho(false);
+        env = std::make_unique<testsupport::TestRuntime>(HUBRUSH_TEST_ASSETS);
+        rt = &env->Get();
     }
-    void TearDown() override {
-        rt.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir, ec);
-    }
-    void Load(const std::string& objects) { rt->LoadSceneFromJson("Test", R"({"objects":[)" + objects + "]}"); }
+    void TearDown() override { env.reset(); }
+    void Load(const std::string& objects) { env->LoadObjects(objects); }
     NavigationWorld& Nav() { return rt->GetSubsystem<NavigationWorld>(); }
-    SceneObject& Obj(const std::string& name) {
-        for (SceneObject* o : rt->ActiveScene()->Roots())
-            if (o->Name() == name) return *o;
-        throw std::runtime_error("no object " + name);
-    }
+    SceneObject& Obj(const std::string& name) { return env->Root(name); }
     NavAgent& Agent(const std::string& name) { return *Obj(name).FindComponent<NavAgent>(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) rt->Step(1.0f / 30.0f);
@@ -50,8 +38,8 @@ protected:
                std::to_string(p.z) + R"(], "components": [{"type": "Platform.NavAgent")" + extra + "}]}";
     }
 
-    std::filesystem::path dataDir;
-    std::unique_ptr<Runtime> rt;
+    std::unique_ptr<testsupport::TestRuntime> env;
+    Runtime* rt = nullptr;
 };
 
 // True when the segment keeps out of the wall (widened by margin).

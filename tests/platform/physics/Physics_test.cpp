@@ -15,6 +15,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
+#include "support/TestRuntime.h"
 
 using namespace platform;
 
@@ -42,35 +43,21 @@ public:
 class PhysicsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("hubrush-physics-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        RuntimeOptions o;
-        o.assetRoot = HUBRUSH_TEST_ASSETS;
-        o.dataDir = dataDir.string();
-        rt = std::make_unique<Runtime>(o);
-        rt->GetLog().SetEcho(false);
+        env = std::make_unique<testsupport::TestRuntime>(HUBRUSH_TEST_ASSETS);
+        rt = &env->Get();
     }
-    void TearDown() override {
-        rt.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir, ec);
-    }
-    void Load(const std::string& objects) { rt->LoadSceneFromJson("Test", R"({"objects":[)" + objects + "]}"); }
+    void TearDown() override { env.reset(); }
+    void Load(const std::string& objects) { env->LoadObjects(objects); }
     PhysicsWorld& World() { return rt->GetSubsystem<PhysicsWorld>(); }
-    SceneObject& Obj(const std::string& name) {
-        for (SceneObject* o : rt->ActiveScene()->Roots())
-            if (o->Name() == name) return *o;
-        throw std::runtime_error("no object " + name);
-    }
+    SceneObject& Obj(const std::string& name) { return env->Root(name); }
     Probe& ProbeOf(const std::string& name) { return *Obj(name).FindComponent<Probe>(); }
     // One physics step per frame (fixed step 0.02 s).
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) rt->Step(0.02f);
     }
 
-    std::filesystem::path dataDir;
-    std::unique_ptr<Runtime> rt;
+    std::unique_ptr<testsupport::TestRuntime> env;
+    Runtime* rt = nullptr;
 };
 
 const char* kMover = R"({"name": "Mover", "position": [-3, 0, 0], "components": [

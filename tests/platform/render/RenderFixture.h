@@ -9,31 +9,22 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 #include "platform/core/Runtime.h"
+#include "support/TestRuntime.h"
 
 namespace rendertest {
 
 class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("hubrush-render-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        platform::RuntimeOptions o;
-        o.assetRoot = HUBRUSH_TEST_ASSETS;
-        o.dataDir = dataDir.string();
-        runtime = std::make_unique<platform::Runtime>(o);
-        runtime->GetLog().SetEcho(false);
+        env = std::make_unique<testsupport::TestRuntime>(HUBRUSH_TEST_ASSETS);
+        runtime = &env->Get();
         runtime->GetLog().Subscribe([this](const platform::LogMessage& m) {
             if (m.level >= platform::LogLevel::Error) errors.push_back(m.text);
         });
     }
-    void TearDown() override {
-        runtime.reset();
-        std::filesystem::remove_all(dataDir);
-    }
+    void TearDown() override { env.reset(); }
 
     void Load(const std::string& json) { runtime->LoadSceneFromJson("Test", json); }
     void Step() { runtime->Step(1.0f / 60.0f); }
@@ -59,8 +50,8 @@ protected:
         return *c;
     }
 
-    std::filesystem::path dataDir;
-    std::unique_ptr<platform::Runtime> runtime;
+    std::unique_ptr<testsupport::TestRuntime> env;
+    platform::Runtime* runtime = nullptr;
     std::vector<std::string> errors;
 };
 

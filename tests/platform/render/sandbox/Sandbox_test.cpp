@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <memory>
 
-#include <unistd.h>
 
 #include "platform/core/Runtime.h"
 #include "platform/navigation/NavAgent.h"
@@ -11,17 +10,15 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/sandbox/SandboxComponents.h"
 #include "platform/render/ui/UiText.h"
+#include "support/TestRuntime.h"
 
 using namespace platform;
 
 class SandboxTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RuntimeOptions o;
-        o.assetRoot = HUBRUSH_SOURCE_ASSETS;
-        o.dataDir = (std::filesystem::temp_directory_path() / ("hubrush-sandbox-" + std::to_string(::getpid()))).string();
-        runtime = std::make_unique<Runtime>(o);
-        runtime->GetLog().SetEcho(false);
+        env = std::make_unique<testsupport::TestRuntime>(HUBRUSH_SOURCE_ASSETS);
+        runtime = &env->Get();
         runtime->GetLog().Subscribe([this](const LogMessage& m) {
             if (m.level >= LogLevel::Error) errors.push_back(m.text);
         });
@@ -37,7 +34,8 @@ protected:
         runtime->GetPointer().Queue({PointerAction::Release, p});
         Steps(1);
     }
-    std::unique_ptr<Runtime> runtime;
+    std::unique_ptr<testsupport::TestRuntime> env;
+    Runtime* runtime = nullptr;
     std::vector<std::string> errors;
 };
 
