@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
     cli.add_option("--frame-time", o.frameTime, "Headless seconds per frame")->check(CLI::Range(0.001f, 0.25f));
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to this file (window runs)");
     cli.add_flag("--quiet", o.quiet, "Echo only warnings and errors");
+    cli.add_option("--dump-state", o.dumpState,
+                   "Headless: write the live objects' names and positions to this JSON file at exit");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "platform/core/JsonFile.h"
@@ -24,6 +25,25 @@ std::vector<std::function<void(Runtime&, const ApplicationOptions&)>>& Setups() 
     static std::vector<std::function<void(Runtime&, const ApplicationOptions&)>> setups;
     return setups;
 }
+// Names and world positions of the live objects in scene order, so two runs
+// can be compared (same seed and inputs give the same file).
+void WriteStateDump(Runtime& runtime, const std::string& path) {
+    nlohmann::json objects = nlohmann::json::array();
+    runtime.ForEachLoadedObject(
+        [&](SceneObject& so) {
+            const glm::vec3 p = so.Node().Position();
+            objects.push_back({{"name", so.Name()}, {"active", so.IsActiveInTree()}, {"position", {p.x, p.y, p.z}}});
+        },
+        true);
+    nlohmann::json j = {{"frame", runtime.GetTime().FrameCount()},
+                        {"gameTime", runtime.GetTime().GameTime()},
+                        {"scene", runtime.ActiveScene() ? runtime.ActiveScene()->Name() : ""},
+                        {"objects", std::move(objects)}};
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << j.dump(1) << "\n";
+    if (!out) throw InvalidOperationException("Cannot write the state dump to '" + path + "'.");
+}
+
 }  // namespace
 
 ProjectSettings ProjectSettings::Load(const std::string& assetRoot) {
@@ -122,6 +142,7 @@ int Application::RunHeadless(const ApplicationOptions& options) {
         script.Feed(runtime.GetTime().FrameCount() + 1, runtime.GetPointer());
         runtime.Step(options.frameTime);
     }
+    if (!options.dumpState.empty()) WriteStateDump(runtime, options.dumpState);
     return 0;
 }
 

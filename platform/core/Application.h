@@ -22,6 +22,7 @@ struct ApplicationOptions {
     std::string screenshot;     // PNG of the last frame (window only)
     float frameTime = 1.0f / 60.0f;  // headless seconds per frame
     bool quiet = false;         // no log echo below warnings
+    std::string dumpState;      // JSON of every live object's pose at exit (headless)
 };
 
 // Project-wide settings read from assets/settings/Project.json.

@@ -134,6 +134,8 @@ public:
     template <class T>
     std::vector<T*> FindAllComponents(bool includeInactive = false) const;
     SceneObject* FindObjectByName(const std::string& name) const;
+    // Every live object of the loaded scenes, depth first in scene order.
+    void ForEachLoadedObject(const std::function<void(SceneObject&)>& fn, bool includeInactive) const;
 
     // ---- frame --------------------------------------------------------
     void Step(float unscaledDeltaTime);
@@ -194,7 +196,6 @@ private:
     Subsystem* FindSubsystemByType(std::type_index t) const;
     Subsystem& AddSubsystem(std::type_index t, std::unique_ptr<Subsystem> s);
     static void CollectInScene(const Scene& scene, const std::function<void(SceneObject&)>& fn, bool includeInactive);
-    void ForEachLoadedObject(const std::function<void(SceneObject&)>& fn, bool includeInactive) const;
 
     RuntimeOptions options_;
     std::string dataPath_;
