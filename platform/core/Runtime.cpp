@@ -394,17 +394,21 @@ void Runtime::DestroyObjectNow(SceneObject& o, bool detachFromParent) {
     // Children first.
     const auto kids = o.node_.Children();
     for (SceneNode* k : kids) DestroyObjectNow(k->Owner(), false);
-    for (auto& c : o.components_) {
-        if (c->IsAlive() && c->enabledNotified_) NotifyDisable(*c);
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->StopAllRoutines();
+    // Index loops: a moment may add components to the object being torn down.
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (c.IsAlive() && c.enabledNotified_) NotifyDisable(c);
+        if (auto* b = dynamic_cast<Behaviour*>(&c)) b->StopAllRoutines();
     }
-    for (auto& c : o.components_) {
-        if (c->IsAlive() && c->created_) Invoke(*c, "OnDestroy", [&] { c->OnDestroy(); });
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (c.IsAlive() && c.created_) Invoke(c, "OnDestroy", [&c] { c.OnDestroy(); });
     }
-    for (auto& c : o.components_) {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->StopAllRoutines();
-        UnlistComponent(*c);
-        c->MarkDead();
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (auto* b = dynamic_cast<Behaviour*>(&c)) b->StopAllRoutines();
+        UnlistComponent(c);
+        c.MarkDead();
     }
     o.activeInHierarchy_ = false;
     o.MarkDead();

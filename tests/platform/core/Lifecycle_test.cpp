@@ -176,3 +176,19 @@ TEST_F(Lifecycle, ApplicationPauseAndResumeReachActiveBehaviours) {
     Rt().SetAppPaused(false);
     EXPECT_EQ(p.seen, (std::vector<bool>{true, false}));
 }
+
+TEST_F(Lifecycle, AComponentAddedWhileItsObjectIsTornDownIsDestroyedWithIt) {
+    struct AddsOnDisable : platform::Behaviour {
+        void OnDisable() override { Owner().AddComponent<Recorder>().label = "late"; }
+    };
+    LoadJson(R"({"objects": [{"name": "A", "components": [{"type": "Test.Recorder", "label": "a"}]}]})");
+    auto* a = Rt().FindObjectByName("A");
+    a->AddComponent<AddsOnDisable>();
+    platform::Ref<platform::SceneObject> ref(a);
+    Frame();
+    Take();
+    Rt().Destroy(a);
+    Frame();
+    EXPECT_EQ(ref, nullptr);
+    EXPECT_TRUE(exceptions.empty());
+}
