@@ -15,6 +15,10 @@ TEST_F(ObjectSaverTest, PathIsDataDirectoryPlusRecordTypeNamePlusKey) {
     EXPECT_EQ(path, runtime->PersistentDataPath() + "/data/Main.Level.LevelsData+DataLevelsData.-1.json");
     EXPECT_TRUE(std::filesystem::is_directory(dataDir / "data"));
     EXPECT_EQ(Data::ObjectSaver::GetSavingPathDirectory(), runtime->PersistentDataPath() + "/data/");
+    // Checked on every call: a directory removed while running comes back.
+    std::filesystem::remove_all(dataDir / "data");
+    Data::ObjectSaver::GetSavingPathFile<Main::Level::LevelsData::Data>("LevelsData.0");
+    EXPECT_TRUE(std::filesystem::is_directory(dataDir / "data"));
 }
 
 TEST_F(ObjectSaverTest, UnregisteredRecordTypeHasNoFileName) {

@@ -8,7 +8,7 @@
 namespace Main::Level {
 
 platform::Ref<platform::SceneObject> LevelsContainer::LevelsGroup::GetLevelTemplate(int idLevel) const {
-    if (idLevel < 0 || idLevel >= totalLevels()) throw platform::ArgumentOutOfRangeException("idLevel");
+    if (idLevel < 0 || idLevel >= totalLevels()) throw platform::ArgumentOutOfRangeException("");
     return _levels[static_cast<size_t>(idLevel)];
 }
 

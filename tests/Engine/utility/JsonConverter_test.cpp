@@ -30,7 +30,16 @@ TEST_F(JsonConverterTest, BadTextIsAWarningAndLeavesTheObject) {
         EXPECT_EQ(r.idLevel, 2);
         EXPECT_EQ(r.playerLevel, 3);
         ASSERT_EQ(warnings.size(), 1u);
-        EXPECT_EQ(warnings[0].rfind("Error: ", 0), 0u) << warnings[0];
+        // Exactly "Error: " and the reader's own message.
+        std::string message;
+        try {
+            Record probe;
+            platform::RecordJson::Overwrite(text, probe);
+        } catch (const std::exception& e) {
+            message = e.what();
+        }
+        ASSERT_FALSE(message.empty());
+        EXPECT_EQ(warnings[0], "Error: " + message);
     }
     struct Unregistered {
         int x = 1;

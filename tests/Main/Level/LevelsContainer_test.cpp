@@ -25,8 +25,15 @@ TEST_F(LevelsContainerTest, TemplateIndexIsBoundsChecked) {
     group._levels.resize(2);
     EXPECT_EQ(group.totalLevels(), 2);
     EXPECT_EQ(group.GetLevelTemplate(1), nullptr);  // an empty slot
-    EXPECT_THROW(group.GetLevelTemplate(2), platform::ArgumentOutOfRangeException);
-    EXPECT_THROW(group.GetLevelTemplate(-1), platform::ArgumentOutOfRangeException);
+    for (int outside : {2, -1}) {
+        SCOPED_TRACE(outside);
+        try {
+            group.GetLevelTemplate(outside);
+            ADD_FAILURE() << "no error";
+        } catch (const platform::ArgumentOutOfRangeException& e) {
+            EXPECT_STREQ(e.what(), "");  // the error carries no message
+        }
+    }
 }
 
 TEST_F(LevelsContainerTest, InjectRegistersACopyOfTheFirstGroup) {
