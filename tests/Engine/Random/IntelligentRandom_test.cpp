@@ -65,6 +65,12 @@ TEST_F(IntelligentRandomTest, NotRepeatedPicksDistinctPositions) {
             left.erase(it);
         }
     }
+    // Each position is equally likely.
+    runtime->GetRandom().Seed(11);
+    const std::vector<int> four{0, 1, 2, 3};
+    std::map<int, int> firsts;
+    for (int i = 0; i < 4000; ++i) ++firsts[IntelligentRandom::GetRandomsNotRepeated(&four, 1).front()];
+    for (int v : four) EXPECT_NEAR(firsts[v] / 4000.0, 0.25, 0.05) << v;
     EXPECT_TRUE(IntelligentRandom::GetRandomsNotRepeated(&values, 0).empty());
     EXPECT_THROW(IntelligentRandom::GetRandomsNotRepeated(&values, 4), platform::ArgumentOutOfRangeException);
     EXPECT_THROW(IntelligentRandom::GetRandomsNotRepeated(&values, -1), platform::ArgumentOutOfRangeException);
