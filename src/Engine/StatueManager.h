@@ -20,6 +20,10 @@ protected:
         m_GameStatue->Start();
     }
 
+    // The current state (none before the first switch).
+    IGameStatue* CurrentStatue() const { return m_GameStatue; }
+
+private:
     // Owned by the subclass, which lives as long as the states it switches.
     IGameStatue* m_GameStatue = nullptr;
 };

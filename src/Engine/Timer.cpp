@@ -7,9 +7,9 @@ namespace Engine {
 void Timer::Initialize() {
     auto& rt = platform::Runtime::Current();
     auto& time = rt.GetTime();
-    s_initLevelTime = static_cast<float>(time.RealTime());
+    initLevelTime = static_cast<float>(time.GameTime());
     time.SetTimeScale(1.0f);
-    s_defaultScale = 1.0f;
+    defaultScale = 1.0f;
     rt.GetDevice().SetSleepTimeout(platform::Device::kNeverSleep);
     FixedDeltaTime = time.FixedDeltaTime();
 }
@@ -25,12 +25,12 @@ void Timer::SetTimeScale(float scale) {
 
 void Timer::ContinueGame() {
     auto& time = platform::Runtime::Current().GetTime();
-    time.SetTimeScale(s_defaultScale);
+    time.SetTimeScale(defaultScale);
     time.SetFixedDeltaTime(FixedDeltaTime);
 }
 
 float Timer::levelTimer() {
-    return static_cast<float>(platform::Runtime::Current().GetTime().RealTime()) - s_initLevelTime;
+    return static_cast<float>(platform::Runtime::Current().GetTime().GameTime()) - initLevelTime;
 }
 
 }  // namespace Engine

@@ -1,6 +1,6 @@
 #pragma once
 // The level clock and the game's time-scale control. Reads and writes the
-// current runtime's clock.
+// current runtime's clock; the level clock is game time.
 
 namespace Engine {
 
@@ -17,15 +17,17 @@ public:
     // Back to the default scale and the recorded fixed step.
     static void ContinueGame();
 
-    // Seconds of real time since the last Initialize().
+    // Seconds of game time since the last Initialize() (a paused game does
+    // not count).
     static float levelTimer();
-    static float defaultScale() { return s_defaultScale; }
-    static float initLevelTime() { return s_initLevelTime; }
+
+    // Time scale that ContinueGame() restores.
+    static inline float defaultScale = 1.0f;
+    // Game clock (seconds since the application started) at the last Initialize().
+    static inline float initLevelTime = 0.0f;
 
 private:
     static inline float FixedDeltaTime = 0.02f;
-    static inline float s_defaultScale = 1.0f;
-    static inline float s_initLevelTime = 0.0f;
 };
 
 }  // namespace Engine

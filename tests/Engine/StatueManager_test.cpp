@@ -21,7 +21,7 @@ struct RecordingStatue : Engine::IGameStatue {
 class Switcher : public Engine::StatueManager<Switcher> {
 public:
     using StatueManager::SwitchToStatue;
-    Engine::IGameStatue* Current() const { return m_GameStatue; }
+    Engine::IGameStatue* Current() const { return CurrentStatue(); }
     void Become() { InitializeSingleton(); }
 };
 
@@ -40,6 +40,7 @@ using StatueManagerTest = gametest::RuntimeTest;
 TEST_F(StatueManagerTest, SwitchingEndsTheCurrentStateAndStartsTheNewOneEvenWhenItIsTheSame) {
     g_calls.clear();
     auto& m = MakeComponent<Switcher>();
+    EXPECT_EQ(m.Current(), nullptr);
     RecordingStatue a{"a"}, b{"b"};
     m.SwitchToStatue(&a);
     m.SwitchToStatue(&b);

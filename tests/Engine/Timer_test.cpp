@@ -33,12 +33,25 @@ TEST_F(TimerTest, PauseStopsGameTimeAndKeepsAUsableStep) {
     EXPECT_FLOAT_EQ(runtime->GetTime().FixedDeltaTime(), 0.02f);
 }
 
-TEST_F(TimerTest, LevelTimerCountsRealSecondsFromInitialize) {
+TEST_F(TimerTest, LevelTimerCountsGameSecondsFromInitialize) {
     for (int i = 0; i < 30; ++i) Step();
     Timer::Initialize();
     EXPECT_NEAR(Timer::levelTimer(), 0.0f, 1e-4f);
-    Timer::PauseGame();  // real time, so a paused game still counts
+    for (int i = 0; i < 60; ++i) Step();
+    EXPECT_NEAR(Timer::levelTimer(), 1.0f, 1e-3f);
+    Timer::PauseGame();  // game time, so a paused game does not count
     for (int i = 0; i < 60; ++i) Step();
     EXPECT_NEAR(Timer::levelTimer(), 1.0f, 1e-3f);
     Timer::ContinueGame();
+}
+
+TEST_F(TimerTest, ContinueRestoresTheDefaultScaleAndInitializeResetsIt) {
+    Timer::Initialize();
+    Timer::defaultScale = 0.5f;
+    Timer::PauseGame();
+    Timer::ContinueGame();
+    EXPECT_FLOAT_EQ(runtime->GetTime().TimeScale(), 0.5f);
+    Timer::Initialize();
+    EXPECT_FLOAT_EQ(Timer::defaultScale, 1.0f);
+    EXPECT_FLOAT_EQ(runtime->GetTime().TimeScale(), 1.0f);
 }
