@@ -30,12 +30,18 @@ platform::SceneObject* RaycastHits::GetColliderHitedRaycast(platform::Camera* ma
 
 platform::SceneObject* RaycastHits::GetColliderHitedRaycast(platform::Camera* main, glm::vec3 position,
                                                             int32_t layerMask) {
+    const uint32_t mask = static_cast<uint32_t>(layerMask);
+    return HitObject(main, position, &mask);
+}
+
+platform::SceneObject* RaycastHits::HitObject(platform::Camera* main, glm::vec3 position, const uint32_t* layerMask) {
     if (!main) throw platform::NullReferenceException("Object reference not set to an instance of an object.");
     const platform::Ray ray = main->ScreenPointToRay(position);
     platform::RaycastHit hit;
     auto& physics = main->GetRuntime().GetSubsystem<platform::PhysicsWorld>();
-    if (!physics.Raycast(ray.origin, ray.direction, hit, kMaxDistance, static_cast<uint32_t>(layerMask)))
-        return nullptr;
+    const bool found = layerMask ? physics.Raycast(ray.origin, ray.direction, hit, kMaxDistance, *layerMask)
+                                 : physics.Raycast(ray.origin, ray.direction, hit, kMaxDistance);
+    if (!found) return nullptr;
     platform::Collider* c = hit.collider.Get();
     return c ? &c->Owner() : nullptr;
 }

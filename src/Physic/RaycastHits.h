@@ -48,13 +48,18 @@ public:
         platform::SceneObject* o = GetColliderHitedRaycast(main, position, layerMask);
         return o ? o->FindComponent<T>() : nullptr;
     }
-    // On the physics world's default layers (all of them).
+    // On the physics world's default query layers.
     template <class T>
     static T* GetColliderHitedRaycast(platform::Camera* main, glm::vec3 position) {
-        return GetColliderHitedRaycast<T>(main, position, -1);
+        platform::SceneObject* o = HitObject(main, position, nullptr);
+        return o ? o->FindComponent<T>() : nullptr;
     }
 
     static glm::vec3 PointerPosition();
+
+private:
+    // layerMask null: the physics world's default query layers.
+    static platform::SceneObject* HitObject(platform::Camera* main, glm::vec3 position, const uint32_t* layerMask);
 };
 
 }  // namespace Physic

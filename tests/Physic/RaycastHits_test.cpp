@@ -3,6 +3,7 @@
 #include "Engine/RuntimeFixture.h"
 #include "Physic/RaycastHits.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/ui/UiImage.h"
 #include "platform/render/ui/UiText.h"
 
@@ -67,4 +68,21 @@ TEST_F(RaycastHitsTest, NothingFartherThanThreeHundredUnitsIsFound) {
     EXPECT_EQ(RaycastHits::GetColliderHitedRaycast(camera, kCentre, -1), runtime->FindObjectByName("Far"));
     Load(-10, 301);
     EXPECT_EQ(RaycastHits::GetColliderHitedRaycast(camera, kCentre, -1), nullptr);
+}
+
+TEST_F(RaycastHitsTest, TheCastWithoutAMaskUsesThePhysicsDefaultQueryLayers) {
+    Load(50);
+    auto& physics = runtime->GetSubsystem<PhysicsWorld>();
+    struct Case {
+        uint32_t defaultLayers;
+        bool found;
+    };
+    const Case cases[] = {{PhysicsWorld::kAllLayers, true}, {~1u, false}, {1u, true}};  // the boxes are on layer 0
+    for (const Case& c : cases) {
+        physics.Settings().SetDefaultQueryLayers(c.defaultLayers);
+        EXPECT_EQ(RaycastHits::GetColliderHitedRaycast<BoxCollider>(camera, kCentre) != nullptr, c.found)
+            << std::hex << c.defaultLayers;
+        // An explicit mask is not narrowed by the defaults.
+        EXPECT_NE(RaycastHits::GetColliderHitedRaycast(camera, kCentre, -1), nullptr);
+    }
 }
