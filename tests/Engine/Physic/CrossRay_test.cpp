@@ -43,6 +43,7 @@ TEST_F(CrossRayTest, AParallelRayOrAPlaneBehindIsNotReached) {
         {{0, 5, 0}, {-30, 0, 0}, NormalAxis::Horizontal},  // looking up, ground below
         {{0, 0, 0}, {0, 90, 0}, NormalAxis::Vertical},     // looking along +X, plane z = 0 edge-on
         {{0, 0, 10}, {0, 0, 0}, NormalAxis::Vertical},     // plane z = 0 behind
+        {{0, 10, -10}, {45, 0, 0}, static_cast<NormalAxis>(2)},  // no such axis: no plane to reach
     };
     for (const Case& c : cases) {
         CrossRay ray(Camera(c.position, c.euler), c.axis, 0.0f);
