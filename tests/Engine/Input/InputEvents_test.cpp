@@ -200,6 +200,18 @@ TEST_F(InputEventsTest, SwitchingInputOffMidDragEndsItSilently) {
     EXPECT_EQ(Heard(), (J{"begin", "drag 0", "click"}));
 }
 
+TEST_F(InputEventsTest, ADragHeldThroughAnInputPauseGoesOnWithoutASecondBegin) {
+    Load(Scene());
+    Press(kGame);
+    Hold(kGame + glm::vec2(5, 0));
+    ControllerInputs::s_EnableInputs = false;
+    Hold(kGame + glm::vec2(9, 0));
+    ControllerInputs::s_EnableInputs = true;
+    Hold(kGame + glm::vec2(12, 0));
+    Release(kGame + glm::vec2(12, 0));
+    EXPECT_EQ(Heard(), (J{"begin", "drag 5", "drag 7", "end 12"}));
+}
+
 TEST_F(InputEventsTest, TheUiFilterAppliesOnlyToPresses) {
     Load(Scene());
     Press(kUi);
