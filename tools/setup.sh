@@ -7,7 +7,8 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config git
   libbullet-dev librecast-dev
-  libsdl2-dev libgles-dev libegl-dev
+  libsdl2-dev libgl-dev libopengl-dev libgles-dev libegl-dev
+  libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   libimgui-dev nlohmann-json3-dev libglm-dev libstb-dev libcli11-dev
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
