@@ -134,7 +134,6 @@ void Runtime::ReplaceScene(const std::string& name, std::vector<std::unique_ptr<
         for (SceneObject* r : oldRoots) {
             if (r->IsAlive()) DestroyObjectNow(*r, true);
         }
-        active_->loaded_ = false;
         // Requests made by the old scene for its own objects are void now.
         destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
                                            [](const Ref<Object>& r) { return r == nullptr; }),

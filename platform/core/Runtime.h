@@ -170,7 +170,6 @@ public:
     void OnComponentAttached(Component& c);
     void OnActiveChanged(SceneObject& o);
     void OnEnabledChanged(Component& c);
-    void OnLayerChanged(SceneObject&) {}
     // Moves built objects into a scene and activates them in order.
     void Adopt(std::vector<std::unique_ptr<SceneObject>> objects, const std::vector<SceneObject*>& roots,
                Scene& scene, SceneObject* parent);

@@ -13,14 +13,12 @@ public:
     explicit Scene(std::string name) : name_(std::move(name)) {}
     const std::string& Name() const { return name_; }
     const std::vector<SceneObject*>& Roots() const { return roots_; }
-    bool IsLoaded() const { return loaded_; }
 
 private:
     friend class Runtime;
     friend class SceneObject;
     std::string name_;
     std::vector<SceneObject*> roots_;
-    bool loaded_ = true;
 };
 
 }  // namespace platform

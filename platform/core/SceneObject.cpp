@@ -25,7 +25,6 @@ SceneObject::~SceneObject() {
 void SceneObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) throw ArgumentOutOfRangeException("A layer must be in 0..31.");
     layer_ = layer;
-    if (live_) runtime_->OnLayerChanged(*this);
 }
 
 void SceneObject::SetActive(bool active) {
