@@ -7,7 +7,9 @@ namespace Engine {
 class Timer {
 public:
     // Starts the level clock: time scale 1, screen never sleeps, and the
-    // engine's fixed step (seconds) recorded for later scaling.
+    // engine's fixed step (seconds) recorded for later scaling. A scene
+    // reloaded while the clock was slowed gets its unscaled step back rather
+    // than recording the slowed one.
     static void Initialize();
     // Time scale := scale; fixed step := recorded step × scale.
     static void SetTimeScale(float scale);
@@ -28,6 +30,10 @@ public:
 
 private:
     static inline float FixedDeltaTime = 0.02f;
+    // The scaled step this class put in force, and on which clock; zero when
+    // the engine's own step is in force.
+    static inline float s_scaledStep = 0.0f;
+    static inline const void* s_scaledClock = nullptr;
 };
 
 }  // namespace Engine

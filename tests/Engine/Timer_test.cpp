@@ -55,3 +55,23 @@ TEST_F(TimerTest, ContinueRestoresTheDefaultScaleAndInitializeResetsIt) {
     EXPECT_FLOAT_EQ(Timer::defaultScale, 1.0f);
     EXPECT_FLOAT_EQ(runtime->GetTime().TimeScale(), 1.0f);
 }
+
+TEST_F(TimerTest, AReloadWhileSlowedRecordsTheUnscaledStepAgain) {
+    runtime->GetTime().SetFixedDeltaTime(0.025f);
+    Timer::Initialize();
+    Timer::PauseSlow();
+    Timer::Initialize();  // the next scene's manager, created while slowed
+    EXPECT_FLOAT_EQ(runtime->GetTime().TimeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(runtime->GetTime().FixedDeltaTime(), 0.025f);
+    Timer::PauseSlow();
+    Timer::ContinueGame();
+    EXPECT_FLOAT_EQ(runtime->GetTime().FixedDeltaTime(), 0.025f);
+}
+
+TEST_F(TimerTest, AStepTheEngineWasGivenDirectlyIsRecordedAsItIs) {
+    Timer::Initialize();
+    Timer::SetTimeScale(0.5f);
+    runtime->GetTime().SetFixedDeltaTime(0.04f);  // set by other code, not by the clock
+    Timer::Initialize();
+    EXPECT_FLOAT_EQ(runtime->GetTime().FixedDeltaTime(), 0.04f);
+}
