@@ -9,19 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
 #include "Engine/DI/DIContainer.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -49,14 +38,14 @@ void RegisterMany(std::integer_sequence<int, I...>) {
 
 void Report(benchmark::State& state, long before) {
     state.counters["allocs/iter"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
+        benchmark::Counter(static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations()));
 }
 
 void BM_GetAsSingle(benchmark::State& state) {
     static Service service;
     DIContainer::RegisterAsSingle<IService>(&service);
     RegisterMany(std::make_integer_sequence<int, 200>{});
-    const long before = g_allocations.load();
+    const long before = bench::Allocations();
     for (auto _ : state) benchmark::DoNotOptimize(DIContainer::GetAsSingle<IService>());
     Report(state, before);
 }
@@ -69,7 +58,7 @@ void BM_AsSingletonOfBind(benchmark::State& state) {
     DIContainer::RegisterRange<IService>(nulls);
     static Service live;
     DIContainer::Register<IService>(&live);
-    const long before = g_allocations.load();
+    const long before = bench::Allocations();
     for (auto _ : state) {
         auto picked = DIContainer::AsSingleton(DIContainer::Bind<IService>());
         benchmark::DoNotOptimize(picked.Get());

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BenchRuntime.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/TweenSystem.h"
@@ -45,19 +46,9 @@ const char* kController = R"({
     {"name": "Victory", "length": 1, "loop": true, "tracks": [
       {"path": "Body", "property": "scale", "keys": [[0, 1, 1, 1], [0.5, 1.1, 1.1, 1.1], [1, 1, 1, 1]]}]}]})";
 
-std::unique_ptr<Runtime> MakeRuntime() {
-    RuntimeOptions o;
-    o.assetRoot = HUBRUSH_SOURCE_ASSETS;
-    o.dataDir = (std::filesystem::temp_directory_path() / "hubrush-bench-anim").string();
-    auto rt = std::make_unique<Runtime>(o);
-    rt->GetLog().SetEcho(false);
-    rt->LoadSceneFromJson("Bench", R"({"objects": []})");
-    return rt;
-}
-
 void BM_AnimatorUpdate(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    auto rt = MakeRuntime();
+    auto rt = bench::MakeRuntime("hubrush-bench-anim");
     auto controller = std::make_unique<AnimationController>();
     LoadContext ctx(rt.get(), "bench controller");
     controller->ReadJson(nlohmann::json::parse(kController), ctx);
@@ -94,7 +85,7 @@ BENCHMARK(BM_AnimatorUpdate)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)
 
 void BM_TweenUpdate(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    auto rt = MakeRuntime();
+    auto rt = bench::MakeRuntime("hubrush-bench-anim");
     for (int i = 0; i < n; ++i) {
         SceneObject& o = rt->CreateObject("Mover");
         TweenSystem::MoveLocal(o, {0, 0, 5}, 1.0f + (i % 7) * 0.1f)

@@ -9,23 +9,11 @@
 #include <new>
 #include <sstream>
 
+#include "AllocationCounter.h"
+#include "BenchRuntime.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/TypeRegistry.h"
-
-// Counts heap allocations so the routine benchmarks can show none per resume.
-static std::atomic<long> g_allocations{0};
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// GCC cannot see that operator new above is malloc-backed.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -44,18 +32,8 @@ public:
     platform::Ref<platform::SceneObject> other;
 };
 
-std::unique_ptr<platform::Runtime> MakeRuntime() {
-    platform::RuntimeOptions o;
-    o.assetRoot = HUBRUSH_SOURCE_ASSETS;
-    o.dataDir = (std::filesystem::temp_directory_path() / "hubrush-bench").string();
-    auto rt = std::make_unique<platform::Runtime>(o);
-    rt->GetLog().SetEcho(false);
-    rt->LoadSceneFromJson("Bench", R"({"objects": []})");
-    return rt;
-}
-
 void EveryFrameMoments(benchmark::State& state) {
-    auto rt = MakeRuntime();
+    auto rt = bench::MakeRuntime("hubrush-bench");
     const int n = static_cast<int>(state.range(0));
     for (int i = 0; i < n; ++i) rt->CreateObject("B").AddComponent<Empty>();
     rt->Step(1.0f / 60);
@@ -70,16 +48,16 @@ platform::Routine Waiter() {
 }
 
 void WaitingRoutines(benchmark::State& state) {
-    auto rt = MakeRuntime();
+    auto rt = bench::MakeRuntime("hubrush-bench");
     const int n = static_cast<int>(state.range(0));
     auto& host = rt->CreateObject("Host").AddComponent<Empty>();
     host.SetEnabled(false);  // only the routines cost
     for (int i = 0; i < n; ++i) host.StartRoutine(Waiter());
     rt->Step(1.0f / 60);
-    const long before = g_allocations.load();
+    const long before = bench::Allocations();
     for (auto _ : state) rt->Step(1.0f / 60);
     state.counters["allocs_per_frame"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
     state.counters["ns_per_routine"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
@@ -93,17 +71,17 @@ platform::Routine Ticker(int& ticks) {
 }
 
 void ResumingRoutines(benchmark::State& state) {
-    auto rt = MakeRuntime();
+    auto rt = bench::MakeRuntime("hubrush-bench");
     const int n = static_cast<int>(state.range(0));
     auto& host = rt->CreateObject("Host").AddComponent<Empty>();
     host.SetEnabled(false);
     int ticks = 0;
     for (int i = 0; i < n; ++i) host.StartRoutine(Ticker(ticks));
     rt->Step(1.0f / 60);
-    const long before = g_allocations.load();
+    const long before = bench::Allocations();
     for (auto _ : state) rt->Step(1.0f / 60);
     state.counters["allocs_per_frame"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
     state.counters["ns_per_resume"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
@@ -124,7 +102,7 @@ std::string TemplateJson() {
 }
 
 void CopyTemplateOf20Objects(benchmark::State& state) {
-    auto rt = MakeRuntime();
+    auto rt = bench::MakeRuntime("hubrush-bench");
     // The template library reads files; build the source tree once from a scene instead.
     rt->LoadSceneFromJson("Bench", std::string(R"({"objects": [)") + TemplateJson() + "]}");
     platform::SceneObject* source = rt->FindObjectByName("Root");
@@ -143,7 +121,7 @@ void CopyTemplateOf20Objects(benchmark::State& state) {
 BENCHMARK(CopyTemplateOf20Objects)->Unit(benchmark::kMicrosecond);
 
 void LoadSceneOf500Objects(benchmark::State& state) {
-    auto rt = MakeRuntime();
+    auto rt = bench::MakeRuntime("hubrush-bench");
     std::ostringstream s;
     s << R"({"objects": [)";
     for (int i = 0; i < 500; ++i) {

@@ -14,6 +14,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "BenchRuntime.h"
 #include "platform/core/Runtime.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/navigation/NavigationWorld.h"
@@ -24,16 +25,6 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kRetargetFrames = 120;
-
-std::unique_ptr<Runtime> MakeRuntime() {
-    RuntimeOptions o;
-    o.assetRoot = HUBRUSH_SOURCE_ASSETS;
-    o.dataDir = (std::filesystem::temp_directory_path() / "hubrush-bench-nav").string();
-    auto rt = std::make_unique<Runtime>(o);
-    rt->GetLog().SetEcho(false);
-    rt->LoadSceneFromJson("Bench", R"({"objects": []})");
-    return rt;
-}
 
 glm::mat4 Box(glm::vec3 centre, glm::vec3 size) { return glm::scale(glm::translate(glm::mat4(1.0f), centre), size); }
 
@@ -56,7 +47,7 @@ glm::vec3 Goal(int i, int round) {
 }
 
 void BM_BakeArena(benchmark::State& state) {
-    auto rt = MakeRuntime();
+    auto rt = bench::MakeRuntime("hubrush-bench-nav");
     const std::vector<NavBox> boxes = Arena();
     for (auto _ : state) {
         state.PauseTiming();
@@ -72,7 +63,7 @@ BENCHMARK(BM_BakeArena)->Unit(benchmark::kMillisecond);
 
 void BM_CrowdUpdate_Engine(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    auto rt = MakeRuntime();
+    auto rt = bench::MakeRuntime("hubrush-bench-nav");
     NavigationWorld& nav = rt->GetSubsystem<NavigationWorld>();
     nav.SetCrowdCapacity(n);
     const auto boxes = Arena();
@@ -101,7 +92,7 @@ BENCHMARK(BM_CrowdUpdate_Engine)->Arg(128)->Arg(256)->Arg(512)->Unit(benchmark::
 
 void BM_CrowdUpdate_RawDetour(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    auto rt = MakeRuntime();
+    auto rt = bench::MakeRuntime("hubrush-bench-nav");
     NavigationWorld& nav = rt->GetSubsystem<NavigationWorld>();
     const auto boxes = Arena();
     nav.Bake(boxes);

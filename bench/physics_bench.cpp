@@ -13,6 +13,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "BenchRuntime.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -27,16 +28,6 @@ namespace {
 constexpr int kTriggers = 50;
 constexpr float kDt = 0.02f;
 
-std::unique_ptr<Runtime> MakeRuntime() {
-    RuntimeOptions o;
-    o.assetRoot = HUBRUSH_SOURCE_ASSETS;
-    o.dataDir = (std::filesystem::temp_directory_path() / "hubrush-bench-physics").string();
-    auto rt = std::make_unique<Runtime>(o);
-    rt->GetLog().SetEcho(false);
-    rt->LoadSceneFromJson("Bench", R"({"objects": []})");
-    return rt;
-}
-
 // Capsule i walks along z in lane x; triggers are strips across the arena.
 glm::vec3 CapsuleStart(int i, int n) {
     const int lanes = 25;  // 0.8 m apart: capsules of radius 0.3 pass without touching
@@ -47,7 +38,7 @@ float Wrap(float z) { return z > 30.0f ? z - 60.0f : z; }
 
 void BM_PhysicsStep_Engine(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    auto rt = MakeRuntime();
+    auto rt = bench::MakeRuntime("hubrush-bench-physics");
     std::vector<SceneObject*> movers;
     for (int i = 0; i < n; ++i) {
         SceneObject& o = rt->CreateObject("Capsule");
@@ -161,7 +152,7 @@ void BM_AddBodiesAtOneSpot(benchmark::State& state) {
     double first = 0, last = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto rt = MakeRuntime();
+        auto rt = bench::MakeRuntime("hubrush-bench-physics");
         rt->GetSubsystem<PhysicsWorld>();
         std::vector<SceneObject*> objects;
         for (int i = 0; i < kBodies; ++i) objects.push_back(&rt->CreateObject("Body"));

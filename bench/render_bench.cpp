@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchRuntime.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlBackend.h"
@@ -24,12 +25,7 @@ namespace {
 using namespace platform;
 
 std::unique_ptr<Runtime> MakeCrowd(int characters) {
-    RuntimeOptions o;
-    o.assetRoot = HUBRUSH_SOURCE_ASSETS;
-    o.dataDir = (std::filesystem::temp_directory_path() / "hubrush-bench").string();
-    auto rt = std::make_unique<Runtime>(o);
-    rt->GetLog().SetEcho(false);
-    rt->LoadSceneFromJson("Bench", R"({"objects":[]})");
+    auto rt = bench::MakeRuntime("hubrush-bench");
     SceneObject& camObj = rt->CreateObject("Camera");
     camObj.SetTag("MainCamera");
     camObj.Node().SetPosition({20, 30, -20});

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "BenchRuntime.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/ui/UiCanvas.h"
 #include "platform/render/ui/UiImage.h"
@@ -22,12 +23,7 @@ using namespace platform;
 
 // 20 grid panels of 9 cells (an image and a label each) under one canvas: 200 elements.
 std::unique_ptr<Runtime> MakeUi() {
-    RuntimeOptions o;
-    o.assetRoot = HUBRUSH_SOURCE_ASSETS;
-    o.dataDir = (std::filesystem::temp_directory_path() / "hubrush-bench").string();
-    auto rt = std::make_unique<Runtime>(o);
-    rt->GetLog().SetEcho(false);
-    rt->LoadSceneFromJson("Bench", R"({"objects":[]})");
+    auto rt = bench::MakeRuntime("hubrush-bench");
     SceneObject& canvas = rt->CreateObject("Canvas");
     canvas.AddComponent<UiRect>();
     canvas.AddComponent<UiScaler>();
