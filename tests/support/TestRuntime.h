@@ -60,4 +60,20 @@ private:
     std::unique_ptr<platform::Runtime> runtime_;
 };
 
+// Fixture over the test assets: a fresh runtime per test, objects loaded from
+// a JSON list and found by name among the roots.
+class RuntimeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        env = std::make_unique<TestRuntime>(HUBRUSH_TEST_ASSETS);
+        rt = &env->Get();
+    }
+    void TearDown() override { env.reset(); }
+    void Load(const std::string& objects) { env->LoadObjects(objects); }
+    platform::SceneObject& Obj(const std::string& name) { return env->Root(name); }
+
+    std::unique_ptr<TestRuntime> env;
+    platform::Runtime* rt = nullptr;
+};
+
 }  // namespace testsupport

@@ -19,16 +19,9 @@ const char* kArena = R"(
     {"name": "Floor", "position": [0, -0.5, 0], "scale": [20, 1, 20], "components": [{"type": "Platform.NavWalkable"}]},
     {"name": "Wall", "position": [-2, 1, 0], "components": [{"type": "Platform.NavObstacle", "size": [16, 2, 1]}]})";
 
-class NavigationTest : public ::testing::Test {
+class NavigationTest : public testsupport::RuntimeTest {
 protected:
-    void SetUp() override {
-        env = std::make_unique<testsupport::TestRuntime>(HUBRUSH_TEST_ASSETS);
-        rt = &env->Get();
-    }
-    void TearDown() override { env.reset(); }
-    void Load(const std::string& objects) { env->LoadObjects(objects); }
     NavigationWorld& Nav() { return rt->GetSubsystem<NavigationWorld>(); }
-    SceneObject& Obj(const std::string& name) { return env->Root(name); }
     NavAgent& Agent(const std::string& name) { return *Obj(name).FindComponent<NavAgent>(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) rt->Step(1.0f / 30.0f);
@@ -37,9 +30,6 @@ protected:
         return R"(, {"name": ")" + name + R"(", "position": [)" + std::to_string(p.x) + "," + std::to_string(p.y) + "," +
                std::to_string(p.z) + R"(], "components": [{"type": "Platform.NavAgent")" + extra + "}]}";
     }
-
-    std::unique_ptr<testsupport::TestRuntime> env;
-    Runtime* rt = nullptr;
 };
 
 // True when the segment keeps out of the wall (widened by margin).

@@ -40,24 +40,14 @@ public:
     Contact lastContact;
 };
 
-class PhysicsTest : public ::testing::Test {
+class PhysicsTest : public testsupport::RuntimeTest {
 protected:
-    void SetUp() override {
-        env = std::make_unique<testsupport::TestRuntime>(HUBRUSH_TEST_ASSETS);
-        rt = &env->Get();
-    }
-    void TearDown() override { env.reset(); }
-    void Load(const std::string& objects) { env->LoadObjects(objects); }
     PhysicsWorld& World() { return rt->GetSubsystem<PhysicsWorld>(); }
-    SceneObject& Obj(const std::string& name) { return env->Root(name); }
     Probe& ProbeOf(const std::string& name) { return *Obj(name).FindComponent<Probe>(); }
     // One physics step per frame (fixed step 0.02 s).
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) rt->Step(0.02f);
     }
-
-    std::unique_ptr<testsupport::TestRuntime> env;
-    Runtime* rt = nullptr;
 };
 
 const char* kMover = R"({"name": "Mover", "position": [-3, 0, 0], "components": [
