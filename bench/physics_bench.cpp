@@ -146,9 +146,36 @@ void BM_PhysicsStep_RawBullet(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep_RawBullet)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
+constexpr int kBodies = 3000, kSample = 50;
+
+// Average microseconds of the first and of the last kSample of kBodies adds.
+struct AddCosts {
+    double first = 0, last = 0;
+};
+template <class AddOne>
+AddCosts TimeAdds(AddOne addOne) {
+    AddCosts c;
+    for (int i = 0; i < kBodies; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        addOne(i);
+        const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+        if (i < kSample) c.first += us;
+        if (i >= kBodies - kSample) c.last += us;
+    }
+    c.first /= kSample;
+    c.last /= kSample;
+    return c;
+}
+
+void ReportAdds(benchmark::State& state, double first, double last) {
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["first_add_us"] = first / runs;
+    state.counters["last_add_us"] = last / runs;
+    state.counters["last_over_first"] = last / first;
+}
+
 // Cost of single adds, early and late, when 3,000 bodies share one spot.
 void BM_AddBodiesAtOneSpot(benchmark::State& state) {
-    constexpr int kBodies = 3000, kSample = 50;
     double first = 0, last = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -157,31 +184,22 @@ void BM_AddBodiesAtOneSpot(benchmark::State& state) {
         std::vector<SceneObject*> objects;
         for (int i = 0; i < kBodies; ++i) objects.push_back(&rt->CreateObject("Body"));
         state.ResumeTiming();
-        double early = 0, late = 0;
-        for (int i = 0; i < kBodies; ++i) {
-            const auto t0 = std::chrono::steady_clock::now();
+        const AddCosts c = TimeAdds([&](int i) {
             objects[static_cast<size_t>(i)]->AddComponent<RigidBody>().SetKinematic(true);
             objects[static_cast<size_t>(i)]->AddComponent<SphereCollider>();
-            const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
-            if (i < kSample) early += us;
-            if (i >= kBodies - kSample) late += us;
-        }
-        first += early / kSample;
-        last += late / kSample;
+        });
+        first += c.first;
+        last += c.last;
         state.PauseTiming();
         rt.reset();
         state.ResumeTiming();
     }
-    const double runs = static_cast<double>(state.iterations());
-    state.counters["first_add_us"] = first / runs;
-    state.counters["last_add_us"] = last / runs;
-    state.counters["last_over_first"] = last / first;
+    ReportAdds(state, first, last);
 }
 BENCHMARK(BM_AddBodiesAtOneSpot)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The same adds straight into a Bullet world with the same broadphase.
 void BM_AddBodiesAtOneSpot_RawBullet(benchmark::State& state) {
-    constexpr int kBodies = 3000, kSample = 50;
     double first = 0, last = 0;
     btSphereShape sphere(0.5f);
     for (auto _ : state) {
@@ -195,28 +213,20 @@ void BM_AddBodiesAtOneSpot_RawBullet(benchmark::State& state) {
         std::vector<std::unique_ptr<btRigidBody>> bodies;
         bodies.reserve(kBodies);
         state.ResumeTiming();
-        double early = 0, late = 0;
-        for (int i = 0; i < kBodies; ++i) {
-            const auto t0 = std::chrono::steady_clock::now();
+        const AddCosts c = TimeAdds([&](int) {
             btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, &sphere);
             auto body = std::make_unique<btRigidBody>(info);
             body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
             world->addRigidBody(body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
             bodies.push_back(std::move(body));
-            const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
-            if (i < kSample) early += us;
-            if (i >= kBodies - kSample) late += us;
-        }
-        first += early / kSample;
-        last += late / kSample;
+        });
+        first += c.first;
+        last += c.last;
         state.PauseTiming();
         for (auto& b : bodies) world->removeRigidBody(b.get());
         state.ResumeTiming();
     }
-    const double runs = static_cast<double>(state.iterations());
-    state.counters["first_add_us"] = first / runs;
-    state.counters["last_add_us"] = last / runs;
-    state.counters["last_over_first"] = last / first;
+    ReportAdds(state, first, last);
 }
 BENCHMARK(BM_AddBodiesAtOneSpot_RawBullet)->Unit(benchmark::kMillisecond)->Iterations(5);
 
