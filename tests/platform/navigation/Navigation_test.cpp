@@ -220,3 +220,131 @@ TEST_F(NavigationTest, AnAgentOffTheMeshWaitsWithOneWarningAndJoinsWhenMovedOnIt
     Frames(1);
     EXPECT_TRUE(Agent("Lost").IsOnNavMesh());
 }
+
+// ---- agents moved by something else ----------------------------------------
+
+TEST_F(NavigationTest, AnAgentNudgedEveryFrameKeepsItsPathAndPace) {
+    // Two lanes far enough apart that the agents never meet.
+    Load(std::string(kArena) + AgentAt("Steady", {-6, 0, -8}) + AgentAt("Nudged", {2, 0, -8}));
+    ASSERT_TRUE(Agent("Steady").SetDestination({-6, 0, -2}));
+    ASSERT_TRUE(Agent("Nudged").SetDestination({2, 0, -2}));
+    Frames(15);  // up to speed
+    const glm::vec3 velocity = Agent("Nudged").Velocity();
+    ASSERT_GT(glm::length(velocity), 1.0f);
+    Obj("Nudged").Node().Translate({0.002f, 0, 0});
+    Frames(1);
+    EXPECT_TRUE(Agent("Nudged").HasPath());
+    EXPECT_NEAR(glm::length(Agent("Nudged").Velocity() - velocity), 0.0f, 0.05f);  // at full speed already
+    for (int i = 0; i < 30; ++i) {
+        Obj("Nudged").Node().Translate({i % 2 ? 0.002f : -0.002f, 0, 0});
+        Frames(1);
+    }
+    const float steady = Obj("Steady").Node().Position().z + 8.0f;
+    const float nudged = Obj("Nudged").Node().Position().z + 8.0f;
+    EXPECT_GT(steady, 3.0f);
+    EXPECT_NEAR(nudged, steady, 0.05f * steady);
+    EXPECT_EQ(Agent("Nudged").Destination(), glm::vec3(2, 0, -2));
+}
+
+TEST_F(NavigationTest, AnAgentCarriedPastTheWallWalksOnToTheSameDestination) {
+    Load(std::string(kArena) + AgentAt("Carried", {0, 0, -5}));
+    NavAgent& a = Agent("Carried");
+    ASSERT_TRUE(a.SetDestination({-4, 0, 8}));
+    Frames(10);
+    Obj("Carried").Node().SetPosition({-4, 0, 3});  // through the wall, far from its corridor
+    Frames(1);
+    EXPECT_TRUE(a.HasPath());
+    EXPECT_LT(a.RemainingDistance(), 6.0f);  // from the new spot, not round the wall
+    Frames(120);
+    const glm::vec3 p = Obj("Carried").Node().Position();
+    EXPECT_LE(glm::length(glm::vec2(p.x + 4, p.z - 8)), 0.02f);
+}
+
+TEST_F(NavigationTest, AStoppedAgentPlacedElsewhereStaysWhereItWasPut) {
+    Load(std::string(kArena) + AgentAt("Arrived", {0, 0, -5}) + AgentAt("Reset", {4, 0, -5}));
+    ASSERT_TRUE(Agent("Arrived").SetDestination({0, 0, -7}));
+    ASSERT_TRUE(Agent("Reset").SetDestination({4, 0, -9}));
+    Frames(60);
+    ASSERT_FALSE(Agent("Arrived").HasPath());  // holds its spot
+    Agent("Reset").ResetPath();
+    for (const char* name : {"Arrived", "Reset"}) {
+        const glm::vec3 put = Obj(name).Node().Position() + glm::vec3(1, 0, 0);
+        Obj(name).Node().SetPosition(put);
+        Frames(60);
+        EXPECT_LE(glm::length(Obj(name).Node().Position() - put), 0.02f) << name;
+    }
+}
+
+TEST_F(NavigationTest, AGrowingCrowdKeepsTheWalkersPathsAndVelocities) {
+    Nav().SetCrowdCapacity(2);
+    Load(std::string(kArena) + AgentAt("A", {-6, 0, -8}) + AgentAt("B", {-2, 0, -8}));
+    ASSERT_TRUE(Agent("A").SetDestination({-6, 0, -3}));
+    ASSERT_TRUE(Agent("B").SetDestination({-2, 0, -3}));
+    Frames(15);
+    const glm::vec3 velocity = Agent("A").Velocity();
+    ASSERT_GT(glm::length(velocity), 1.0f);
+    SceneObject& c = rt->CreateObject("C");
+    c.Node().SetPosition({4, 0, -8});
+    c.AddComponent<NavAgent>();
+    EXPECT_EQ(Nav().CrowdCapacity(), 4);
+    EXPECT_EQ(Nav().CrowdAgentCount(), 3);
+    EXPECT_TRUE(Agent("A").HasPath());
+    EXPECT_FALSE(Agent("A").PathPending());
+    EXPECT_NEAR(glm::length(Agent("A").Velocity() - velocity), 0.0f, 1e-5f);
+    Frames(90);
+    EXPECT_NEAR(Obj("A").Node().Position().z, -3.0f, 0.02f);
+    EXPECT_NEAR(Obj("B").Node().Position().z, -3.0f, 0.02f);
+}
+
+// Opponents on one lane: without avoidance they walk into each other and
+// touch head-on; with it (the default) they step round each other.
+TEST_F(NavigationTest, AvoidanceDecidesWhetherAgentsOnOneLaneMeetHeadOnOrPass) {
+    for (const bool avoidance : {false, true}) {
+        SCOPED_TRACE(avoidance ? "avoidance" : "no avoidance");
+        const std::string extra = std::string(R"(, "speed": 3, "avoidance": )") + (avoidance ? "true" : "false");
+        Load(R"({"name": "Lane", "position": [0, -0.5, 0], "scale": [8, 1, 30], "components": [{"type": "Platform.NavWalkable"}]})" +
+             AgentAt("Red", {0, 0, -10}, extra) + AgentAt("Blue", {0, 0, 10}, extra));
+        ASSERT_TRUE(Agent("Red").SetDestination({0, 0, 12}));
+        ASSERT_TRUE(Agent("Blue").SetDestination({0, 0, -12}));
+        Frames(150);  // 5 s: they have met
+        const glm::vec3 red = Obj("Red").Node().Position(), blue = Obj("Blue").Node().Position();
+        if (!avoidance) {
+            EXPECT_LT(red.z, blue.z);
+            EXPECT_LE(glm::distance(red, blue), 1.0f + 0.05f);  // radii 0.5 each: touching
+            EXPECT_NEAR(red.x, blue.x, 0.01f);
+        } else {
+            EXPECT_GT(red.z, blue.z);  // past each other
+        }
+    }
+}
+
+TEST_F(NavigationTest, AgentFieldsOutOfRangeAreClampedWithAWarningNamingTheField) {
+    std::vector<std::string> warnings;
+    rt->GetLog().Subscribe([&](const LogMessage& m) {
+        if (m.level == LogLevel::Warning) warnings.push_back(m.text);
+    });
+    struct Case {
+        const char* field;
+        const char* value;
+        float (NavAgent::*get)() const;
+        float clamped;
+    };
+    const Case cases[] = {{"radius", "-1", &NavAgent::Radius, 0.0f},
+                          {"radius", "1e30", &NavAgent::Radius, 50.0f},
+                          {"speed", "1e9", &NavAgent::Speed, 1000.0f},
+                          {"height", "0", &NavAgent::Height, 0.01f},
+                          {"separationWeight", "-3", &NavAgent::SeparationWeight, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.value);
+        warnings.clear();
+        Load(std::string(kArena) + AgentAt("Odd", {0, 0, -5}, std::string(", \"") + c.field + "\": " + c.value));
+        EXPECT_FLOAT_EQ((Agent("Odd").*c.get)(), c.clamped);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find(std::string("'Odd': ") + c.field), std::string::npos) << warnings[0];
+        Frames(2);
+    }
+    Load(std::string(kArena) + AgentAt("Odd", {0, 0, -5}, R"(, "avoidanceQuality": 9)"));
+    EXPECT_EQ(Agent("Odd").AvoidanceQuality(), NavAgent::kMaxAvoidanceQuality);
+    EXPECT_THROW(Agent("Odd").SetRadius(51.0f), ArgumentOutOfRangeException);
+    EXPECT_THROW(Agent("Odd").SetAvoidanceQuality(-1), ArgumentOutOfRangeException);
+}
