@@ -110,7 +110,7 @@ private:
     float angularSpeed_ = 120.0f;     // [Limit: 0..100000]
     float acceleration_ = 8.0f;       // [Limit: 0..10000]
     float stoppingDistance_ = 0.0f;   // world units [Limit: 0..1000]
-    float radius_ = 0.5f;             // world units [Limit: 0..50]
+    float radius_ = 0.5f;             // world units [Limit: 0..50]; the crowd uses at least 0.05
     float height_ = 2.0f;             // world units [Limit: 0.01..100]
     float baseOffset_ = 0.0f;         // node height above the mesh, world units [Limit: -1000..1000]
     bool avoidance_ = true;

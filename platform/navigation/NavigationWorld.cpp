@@ -245,7 +245,8 @@ BuildResult BuildMesh(std::span<const NavBox> boxes, const NavSettings& s) {
 namespace {
 
 // Crowd radius floor (world units): the crowd's neighbour grid is sized by
-// it and cannot have cells of size 0.
+// it and cannot have cells of size 0, and avoidance divides by an agent's
+// radius (a radius of 0 leaves the agent standing).
 constexpr float kMinCrowdRadius = 0.05f;
 // Horizontal distance (world units) a surface slide may fall short of a
 // node's new spot and still count as reaching it.
@@ -266,12 +267,12 @@ void SetAvoidanceLevels(dtCrowd& crowd) {
 
 dtCrowdAgentParams AgentParams(const NavAgent& agent, NavAgent* userData) {
     dtCrowdAgentParams p{};
-    p.radius = agent.Radius();
+    p.radius = std::max(agent.Radius(), kMinCrowdRadius);
     p.height = agent.Height();
     p.maxAcceleration = agent.Acceleration();
     p.maxSpeed = agent.Speed();
-    p.collisionQueryRange = std::max(agent.Radius(), kMinCrowdRadius) * 12.0f;
-    p.pathOptimizationRange = std::max(agent.Radius(), kMinCrowdRadius) * 30.0f;
+    p.collisionQueryRange = p.radius * 12.0f;
+    p.pathOptimizationRange = p.radius * 30.0f;
     p.separationWeight = agent.SeparationWeight();
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
     if (agent.Avoidance()) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;

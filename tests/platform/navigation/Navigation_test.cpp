@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/core/Runtime.h"
@@ -347,4 +350,108 @@ TEST_F(NavigationTest, AgentFieldsOutOfRangeAreClampedWithAWarningNamingTheField
     EXPECT_EQ(Agent("Odd").AvoidanceQuality(), NavAgent::kMaxAvoidanceQuality);
     EXPECT_THROW(Agent("Odd").SetRadius(51.0f), ArgumentOutOfRangeException);
     EXPECT_THROW(Agent("Odd").SetAvoidanceQuality(-1), ArgumentOutOfRangeException);
+}
+
+// ---- bakes that cannot be made ----------------------------------------------
+
+namespace {
+
+struct BadBake {
+    const char* name;
+    const char* settings;  // settings/Navigation.json, or null for none
+    const char* scene;     // a whole scene file
+    const char* said;      // in the one error logged; null: nothing to say
+};
+
+// Fuzzed files: each must end in one clear error (or none, when there is
+// nothing walkable), no mesh, and a scene that keeps running.
+const BadBake kBadBakes[] = {
+    {"ZeroExtentObstacleOnly", R"({"cellSize":28})",
+     R"({"objects":[{"components":[{"type":"Platform.NavObstacle"}],"scale":[0,1,1]},{"components":[{"type":"Platform.NavAgent"}]}]})",
+     nullptr},
+    {"ZeroExtentFloor", nullptr,
+     R"({"objects":[{"components":[{"type":"Platform.NavWalkable"}],"scale":[0,1,1]},{"components":[{"type":"Platform.NavAgent"}]}]})",
+     "scene 'Fuzzed' was not built: the geometry is 0 x 1 world units across, less than one cell"},
+    {"CellLargerThanTheFloor", R"({"cellSize":28})",
+     R"({"objects":[{"components":[{"type":"Platform.NavWalkable"}],"scale":[10,1,10]},{"components":[{"type":"Platform.NavAgent"}]}]})",
+     "less than one cell (cellSize 28)"},
+    {"HugeRotatedObstacle", nullptr,
+     R"({"objects":[{"components":[{"type":"Platform.NavWalkable"}],"scale":[10,1,10]},
+        {"components":[{"type":"Platform.NavObstacle"}],"rotation":[0,45,0],"scale":[4294967296,1,4294967296]},
+        {"components":[{"type":"Platform.NavAgent"}]}]})",
+     "cells of cellSize 0.25, more than the 1.04858e+06 a bake may use"},
+    {"HugeTallObstacle", nullptr,
+     R"({"objects":[{"components":[{"type":"Platform.NavWalkable"}],"scale":[10,1,10]},
+        {"components":[{"type":"Platform.NavObstacle"}],"scale":[1,4294967296,1]}]})",
+     "world units tall, more than 8191 cells of cellHeight 0.1"},
+    {"TinyCellHeight", R"({"cellHeight":1e-30})", nullptr, "Navigation.json: /cellHeight: must be between 0.01 and 100"},
+    {"TinyAgentHeight", R"({"agentHeight":1e-30})", nullptr, "Navigation.json: /agentHeight: must be between"},
+    {"HugeEdgeLength", R"({"maxEdgeLength":1e30})", nullptr, "Navigation.json: /maxEdgeLength: must be between"},
+    {"HugeClimb", R"({"maxClimb":1e300})", nullptr, "Navigation.json: /maxClimb: must be between"},
+    {"TinyCellSize", R"({"cellSize":1e-07})", nullptr, "Navigation.json: /cellSize: must be between 0.01 and 100"},
+    {"RadiusOfTooManyCells", R"({"cellSize":0.01,"agentRadius":5})", nullptr,
+     "Navigation.json: /agentRadius: must be at most 127 cells of cellSize"},
+    {"FineCellsOverABigFloor", R"({"cellSize":0.01})",
+     R"({"objects":[{"components":[{"type":"Platform.NavWalkable"}],"scale":[20,1,20]},{"components":[{"type":"Platform.NavAgent"}]}]})",
+     "scene 'Fuzzed' was not built: the geometry spans 2000 x 2000 cells"},
+};
+
+const char* kSmallLevel =
+    R"({"objects":[{"components":[{"type":"Platform.NavWalkable"}],"position":[0,-0.5,0],"scale":[10,1,10]},
+        {"name":"Walker","components":[{"type":"Platform.NavAgent"}]}]})";
+
+class BadBakeTest : public ::testing::TestWithParam<BadBake> {};
+
+}  // namespace
+
+TEST_P(BadBakeTest, EndsInOneClearErrorAndTheSceneRunsWithoutAMesh) {
+    const BadBake& c = GetParam();
+    const auto root = std::filesystem::temp_directory_path() /
+                      ("hubrush-navbake-" + std::to_string(::getpid()) + "-" + c.name);
+    std::filesystem::create_directories(root / "settings");
+    if (c.settings) {
+        std::ofstream(root / "settings" / "Navigation.json") << c.settings;
+    }
+    {
+        testsupport::TestRuntime env(root.string());
+        Runtime& rt = env.Get();
+        std::vector<std::string> errors;
+        rt.GetLog().Subscribe([&](const LogMessage& m) {
+            if (m.level >= LogLevel::Error) errors.push_back(m.text);
+        });
+        rt.LoadSceneFromJson("Fuzzed", c.scene ? c.scene : kSmallLevel);
+        for (int i = 0; i < 5; ++i) rt.Step(1.0f / 30.0f);
+        NavigationWorld& nav = rt.GetSubsystem<NavigationWorld>();
+        EXPECT_FALSE(nav.HasMesh());
+        EXPECT_EQ(nav.CrowdAgentCount(), 0);
+        if (c.said) {
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_NE(errors[0].find(c.said), std::string::npos) << errors[0];
+        } else {
+            EXPECT_TRUE(errors.empty()) << errors.front();
+        }
+        // A good mesh later (the level fixed in code) works as usual.
+        if (!c.scene) {
+            nav.SetSettings(NavSettings{});
+            EXPECT_TRUE(nav.HasMesh());
+            EXPECT_EQ(nav.CrowdAgentCount(), 1);
+        }
+    }
+    std::filesystem::remove_all(root);
+}
+
+INSTANTIATE_TEST_SUITE_P(FuzzedFiles, BadBakeTest, ::testing::ValuesIn(kBadBakes),
+                         [](const ::testing::TestParamInfo<BadBake>& info) { return std::string(info.param.name); });
+
+TEST_F(NavigationTest, ABakeWithoutAgentMarginStillMovesAgents) {
+    NavSettings s;
+    s.agentRadius = 0.0f;
+    Nav().SetSettings(s);
+    Load(std::string(kArena) + AgentAt("Thin", {0, 0, -5}, R"(, "radius": 0)"));
+    ASSERT_TRUE(Agent("Thin").IsOnNavMesh());
+    ASSERT_TRUE(Agent("Thin").SetDestination({0, 0, -8}));
+    Frames(120);  // a thin agent brakes late and overshoots before it settles
+    EXPECT_NEAR(Obj("Thin").Node().Position().z, -8.0f, 0.05f);
+    s.cellHeight = 1e-30f;
+    EXPECT_THROW(Nav().SetSettings(s), ArgumentOutOfRangeException);
 }
