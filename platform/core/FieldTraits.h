@@ -175,6 +175,26 @@ struct FieldTraits<std::vector<T>> {
     }
 };
 
+// Flags packed by the standard library: read and written element by element.
+template <>
+struct FieldTraits<std::vector<bool>> {
+    static void Read(std::vector<bool>& out, const nlohmann::json& j, LoadContext& ctx) {
+        if (!j.is_array()) detail::FailType(ctx, "an array", j);
+        out.assign(j.size(), false);
+        for (size_t i = 0; i < j.size(); ++i) {
+            PathScope s(ctx, i);
+            bool value = false;
+            FieldTraits<bool>::Read(value, j[i], ctx);
+            out[i] = value;
+        }
+    }
+    static void Write(const std::vector<bool>& v, nlohmann::json& out) {
+        out = nlohmann::json::array();
+        for (bool e : v) out.push_back(e);
+    }
+    static void Copy(std::vector<bool>& dst, const std::vector<bool>& src, CopyContext&) { dst = src; }
+};
+
 template <class T, size_t N>
 struct FieldTraits<std::array<T, N>> {
     static void Read(std::array<T, N>& out, const nlohmann::json& j, LoadContext& ctx) {
