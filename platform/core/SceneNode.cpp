@@ -186,6 +186,26 @@ void SceneNode::SetParentRaw(SceneNode* parent) {
     MarkDirty();
 }
 
+void SceneNode::UnlinkMarkedChildren() {
+    size_t w = 0;
+    for (SceneNode* c : children_) {
+        if (c->unlinkMarked_) {
+            c->unlinkMarked_ = false;
+            c->parent_ = nullptr;
+            c->dirty_ = false;
+            c->MarkDirty();
+            continue;
+        }
+        children_[w++] = c;
+    }
+    children_.resize(w);
+}
+
+void SceneNode::ReleaseChildren() {
+    for (SceneNode* c : children_) c->parent_ = nullptr;
+    children_.clear();
+}
+
 SceneNode& SceneNode::Child(size_t index) const {
     if (index >= children_.size()) throw IndexOutOfRangeException("Child index out of range.");
     return *children_[index];

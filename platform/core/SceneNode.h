@@ -77,6 +77,12 @@ public:
     // Engine only: unlink without the pose bookkeeping (object teardown).
     void SetParentRaw(SceneNode* parent);
     void ClearParentRaw() { parent_ = nullptr; }
+    // Engine only, mass destruction: flagged children leave their parent in
+    // one pass over its child list instead of one search each.
+    void MarkForUnlink() { unlinkMarked_ = true; }
+    void UnlinkMarkedChildren();
+    // Engine only: forgets every child link (the subtree is freed as a whole).
+    void ReleaseChildren();
 
 private:
     void MarkDirty();
@@ -90,6 +96,7 @@ private:
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 world_{1.0f};
     mutable bool dirty_ = true;
+    bool unlinkMarked_ = false;
 };
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/FrameMoments.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneNode.h"
@@ -45,6 +46,8 @@ public:
     T& AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
+        c->frameMoments_ = FrameMomentsOf<T>();
+        c->frameMomentsKnown_ = true;
         AttachComponent(std::move(c));
         return ref;
     }
@@ -107,6 +110,8 @@ private:
     // Set once the object has joined the live world (components may be created).
     bool live_ = false;
     long registryIndex_ = -1;
+    // Slot in the scene's root list; -1 when not a root.
+    long rootSlot_ = -1;
 };
 
 template <class T>

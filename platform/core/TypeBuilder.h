@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "platform/core/FieldTraits.h"
+#include "platform/core/FrameMoments.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace platform {
@@ -82,6 +83,7 @@ bool TypeRegistry::RegisterComponent(const std::string& name) {
     info.name = name;
     info.type = typeid(T);
     info.kind = TypeKind::Component;
+    info.frameMoments = FrameMomentsOf<T>();
     if constexpr (!std::is_abstract_v<T>) info.createComponent = [] { return std::unique_ptr<Component>(new T()); };
     info.isInstance = [](const Object* o) { return dynamic_cast<const T*>(o) != nullptr; };
     detail::Describe<T>(info);
