@@ -12,10 +12,11 @@
 #include "platform/core/TypeBuilder.h"
 #include "platform/render/RenderFields.h"
 #include "platform/render/TextAnchor.h"
+#include "platform/render/TextElement.h"
 
 namespace platform {
 
-class WorldText : public Behaviour {
+class WorldText : public Behaviour, public TextElement {
 public:
     static void Describe(TypeBuilder<WorldText>& t) {
         t.Field("text", &WorldText::text_)
@@ -26,12 +27,15 @@ public:
             .Field("alignment", &WorldText::alignment_);
     }
 
-    const std::string& Text() const { return text_; }
-    void SetText(std::string text) { text_ = std::move(text); }
+    const std::string& Text() const override { return text_; }
+    void SetText(std::string text) override { text_ = std::move(text); }
+    // Line height, world units.
     float Size() const { return size_; }
     void SetSize(float worldUnits) { size_ = worldUnits; }
-    const glm::vec4& Color() const { return color_; }
-    void SetColor(const glm::vec4& c) { color_ = c; }
+    float FontSize() const override { return size_; }
+    void SetFontSize(float worldUnits) override { size_ = worldUnits; }
+    const glm::vec4& Color() const override { return color_; }
+    void SetColor(const glm::vec4& c) override { color_ = c; }
     const glm::vec4& OutlineColor() const { return outlineColor_; }
     void SetOutlineColor(const glm::vec4& c) { outlineColor_ = c; }
     // Fraction of the line height (0: no outline).
