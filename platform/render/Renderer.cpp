@@ -190,15 +190,29 @@ const FrameDrawList& Renderer::BuildDrawList() {
     std::sort(f.transparent.begin(), f.transparent.end(),
               [](const MeshBatch* a, const MeshBatch* b) { return a->sortDistance > b->sortDistance; });
 
-    // Labels: readable from whichever side the camera sees them.
+    // Labels: never mirrored or upside down, whichever way the camera sees them.
     const Font& font = Font::Default();
     for (const auto& r : texts_) {
         const WorldText* t = r.Get();
         if (!t || !t->IsActiveAndEnabled() || t->Text().empty()) continue;
         const SceneNode& n = t->Node();
         const float size = t->Size() * n.WorldScale().y;
-        const float side = glm::dot(n.Forward(), camForward) >= 0.0f ? 1.0f : -1.0f;
-        const glm::vec3 right = n.Right() * side, up = n.Up();
+        glm::vec3 right = camRight, up = camUp;
+        if (!t->FaceCamera()) {
+            right = n.Right();
+            up = n.Up();
+            const glm::vec3 toLabel = n.Position() - f.cameraPosition;
+            // Seen from its front (+Z toward the camera): lay the line the other way.
+            if (glm::dot(n.Forward(), toLabel) < 0.0f) right = -right;
+            // Its up drawn pointing down the screen (a parent turned round):
+            // half a turn in its own plane keeps it unmirrored and upright.
+            // Sign of the screen-y change along up, perspective included.
+            const float depth = glm::dot(toLabel, camForward);
+            if (glm::dot(up, camUp) * depth - glm::dot(toLabel, camUp) * glm::dot(up, camForward) < 0.0f) {
+                right = -right;
+                up = -up;
+            }
+        }
         const float w = font.MeasureWidth(t->Text(), size);
         const float h = size * static_cast<float>(font.LineCount(t->Text()));
         const glm::vec2 frac = TextAnchorFraction(t->Alignment());

@@ -1,8 +1,12 @@
 #pragma once
 // A text label placed in the world. The text lies in its node's XY plane,
-// read from the node's -Z side (turn the node's forward away from the camera
-// to face it), centred on the node by default. Size is the line height in
-// world units; the outline is drawn around every glyph for readability.
+// centred on the node by default, and is drawn so that it reads left to
+// right and upright from whichever side the camera sees it (a label turned
+// to face the camera, or turned away from it, reads the same). With
+// faceCamera it lies in the camera's own plane instead, whatever its node's
+// rotation (labels on characters that turn as they walk). Size is the line
+// height in world units; the outline is drawn around every glyph for
+// readability.
 
 #include <string>
 
@@ -24,7 +28,8 @@ public:
             .Field("color", &WorldText::color_)
             .Field("outlineColor", &WorldText::outlineColor_)
             .Field("outlineWidth", &WorldText::outlineWidth_)
-            .Field("alignment", &WorldText::alignment_);
+            .Field("alignment", &WorldText::alignment_)
+            .Field("faceCamera", &WorldText::faceCamera_);
     }
 
     const std::string& Text() const override { return text_; }
@@ -43,6 +48,8 @@ public:
     void SetOutlineWidth(float w) { outlineWidth_ = w; }
     TextAnchor Alignment() const { return alignment_; }
     void SetAlignment(TextAnchor a) { alignment_ = a; }
+    bool FaceCamera() const { return faceCamera_; }
+    void SetFaceCamera(bool face) { faceCamera_ = face; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -54,6 +61,7 @@ private:
     glm::vec4 outlineColor_{0.05f, 0.05f, 0.1f, 1.0f};
     float outlineWidth_ = 0.06f;
     TextAnchor alignment_ = TextAnchor::MiddleCenter;
+    bool faceCamera_ = false;
 };
 
 }  // namespace platform
