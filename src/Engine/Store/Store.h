@@ -36,7 +36,7 @@ public:
     }
 
     // Selection changes: the previous selection as Bought, then the new one as Selected.
-    Events::Event<IProductUpdated> OnProductUpdated;
+    Events::Event<IProductUpdated, Store> OnProductUpdated;
 
     bool DeselectProduct() override;
     bool AllowSelect(int32_t idProduct) override;

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Engine/DI/DIContainer.h"
+#include "Engine/DI/TrackedObject.h"
 #include "Engine/RuntimeFixture.h"
 #include "Engine/Store/Store.h"
 #include "Main/store/MarketViewPanel.h"
@@ -27,7 +28,7 @@ using Main::store::ProductSO;
 
 namespace {
 
-struct Heard : IProductUpdated {
+struct Heard : IProductUpdated, Engine::DI::TrackedObject {
     std::vector<std::pair<IProduct*, ProductStatue>> updates;
     void OnProductUpdated(IProduct* product, ProductStatue statue) override { updates.emplace_back(product, statue); }
 };
