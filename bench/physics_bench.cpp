@@ -74,13 +74,13 @@ void BM_PhysicsStep_Engine(benchmark::State& state) {
     // Warm up until every capsule has wrapped once: scratch lists are full size.
     for (int i = 0; i < 1100; ++i) frame();
     const long before = bench::Allocations();
+    for (int i = 0; i < 100; ++i) frame();
+    state.counters["allocs_per_step"] = static_cast<double>(bench::Allocations() - before) / 100.0;
     for (auto _ : state) {
         frame();
         benchmark::DoNotOptimize(world.PairCount());
     }
     state.counters["pairs"] = static_cast<double>(world.PairCount());
-    state.counters["allocs_per_step"] =
-        static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PhysicsStep_Engine)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
@@ -295,20 +295,28 @@ void BM_FighterMovesPerFrame(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Fighters f(n);
     int frame = 0;
+    double moveSeconds = 0;
     auto run = [&] {
         const float a = 0.1f * static_cast<float>(frame++);
         const glm::vec3 motion(0.02f * std::cos(a), -0.01f, 0.02f * std::sin(a));
+        const auto t0 = std::chrono::steady_clock::now();
         for (CharacterCapsule* c : f.capsules) c->Move(motion);
+        moveSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         f.world->OnPhysicsStep(kDt);
     };
+    // Allocations are counted over frames outside the timed loop, which the
+    // benchmark library's own bookkeeping would blur.
     for (int i = 0; i < 100; ++i) run();
     const long before = bench::Allocations();
+    for (int i = 0; i < 100; ++i) run();
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / 100.0;
+    moveSeconds = 0;
     for (auto _ : state) run();
     const double frames = static_cast<double>(state.iterations());
+    state.counters["move_us_per_fighter"] = 1e6 * moveSeconds / (frames * n);
     state.counters["per_fighter_us"] = benchmark::Counter(frames * n, benchmark::Counter::kIsRate |
                                                                           benchmark::Counter::kInvert);
     state.counters["pairs"] = static_cast<double>(f.world->PairCount());
-    state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / frames;
 }
 BENCHMARK(BM_FighterMovesPerFrame)->Arg(100)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
