@@ -536,8 +536,7 @@ void PhysicsWorld::DeliverSide(size_t k, bool sideA) {
     // together with the collider, which nulls the event.
     auto deliverTo = [&](SceneObject& target) {
         if (!target.IsAlive() || target.IsDestroyRequested() || !target.IsActiveInTree()) return;
-        for (size_t i = 0; i < target.Components().size(); ++i) {
-            if (gone()) return;
+        for (size_t i = 0; !gone() && i < target.Components().size(); ++i) {
             Component* comp = target.Components()[i].get();
             if (!comp->IsAlive() || !comp->IsActiveAndEnabled()) continue;
             Collider& other = *contact.collider;
