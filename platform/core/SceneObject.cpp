@@ -25,7 +25,9 @@ SceneObject::~SceneObject() {
 
 void SceneObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) throw ArgumentOutOfRangeException("A layer must be in 0..31.");
+    if (layer_ == layer) return;
     layer_ = layer;
+    node_.NotifyWatchers();
 }
 
 void SceneObject::SetActive(bool active) {
