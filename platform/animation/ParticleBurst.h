@@ -3,6 +3,12 @@
 // debris). The particles live in world space, so the object can be moved or
 // detached after playing without dragging them along. With destroyWhenDone
 // the object destroys itself once its last particle has died.
+//
+// An effect detached from the object it came from (a burst that was a child
+// when enabled and has no parent now) plays to its end whatever happens to
+// that object, then destroys its own object like destroyWhenDone: a dying
+// character's dust stays visible after the character is gone and leaves
+// nothing behind.
 
 #include <glm/glm.hpp>
 
@@ -40,6 +46,9 @@ public:
     bool DestroyWhenDone() const { return destroyWhenDone_; }
     void SetDestroyWhenDone(bool v) { destroyWhenDone_ = v; }
 
+    // A child when enabled, without a parent now.
+    bool IsDetached() const;
+
     void OnEnable() override;
     void OnDestroy() override;
 
@@ -57,6 +66,7 @@ private:
     bool playOnEnable_ = false;
     bool destroyWhenDone_ = false;
     bool played_ = false;
+    bool enabledAsChild_ = false;
 };
 
 }  // namespace platform

@@ -27,7 +27,10 @@ void ParticleBurst::Stop() {
     if (auto* s = GetRuntime().FindSubsystem<ParticleSystem>()) s->Remove(*this);
 }
 
+bool ParticleBurst::IsDetached() const { return enabledAsChild_ && !Node().Parent(); }
+
 void ParticleBurst::OnEnable() {
+    if (Node().Parent()) enabledAsChild_ = true;
     if (playOnEnable_) Play();
 }
 
@@ -106,7 +109,7 @@ void ParticleSystem::OnLateFrame(float dt) {
         b.particles.erase(std::remove_if(b.particles.begin(), b.particles.end(),
                                          [](const Particle& p) { return p.age >= p.lifetime; }),
                           b.particles.end());
-        if (b.particles.empty() && b.destroyWhenDone) finished.push_back(b.owner);
+        if (b.particles.empty() && (b.destroyWhenDone || b.owner->IsDetached())) finished.push_back(b.owner);
     }
     bursts_.erase(std::remove_if(bursts_.begin(), bursts_.end(), [](const Burst& b) { return b.particles.empty(); }),
                   bursts_.end());
