@@ -19,10 +19,16 @@ namespace platform {
 
 class ParticleBurst : public Component {
 public:
+    // Limits of the fields that drive work and memory, checked when a file
+    // or a setter gives them.
+    static constexpr int kMaxCount = 10000;           // particles per Play
+    static constexpr float kMaxLifetime = 60.0f;      // seconds
+    static constexpr float kMaxSpeed = 1000.0f;       // world units per second
+
     static void Describe(TypeBuilder<ParticleBurst>& t) {
-        t.Field("count", &ParticleBurst::count_)
-            .Field("lifetime", &ParticleBurst::lifetime_)
-            .Field("speed", &ParticleBurst::speed_)
+        t.Field("count", &ParticleBurst::count_, FieldRange<int>{0, kMaxCount})
+            .Field("lifetime", &ParticleBurst::lifetime_, FieldRange<float>{0.0f, kMaxLifetime})
+            .Field("speed", &ParticleBurst::speed_, FieldRange<float>{0.0f, kMaxSpeed})
             .Field("size", &ParticleBurst::size_)
             .Field("endSize", &ParticleBurst::endSize_)
             .Field("color", &ParticleBurst::color_)
@@ -39,10 +45,12 @@ public:
     // Removes this burst's live particles.
     void Stop();
 
+    // Particles per Play. [Limit: 0..kMaxCount] (ArgumentOutOfRangeException)
     int Count() const { return count_; }
-    void SetCount(int n) { count_ = n; }
-    float Lifetime() const { return lifetime_; }  // seconds
-    void SetLifetime(float s) { lifetime_ = s; }
+    void SetCount(int n);
+    // Seconds a particle lives (each 70-100% of it). [Limit: 0..kMaxLifetime]
+    float Lifetime() const { return lifetime_; }
+    void SetLifetime(float s);
     bool DestroyWhenDone() const { return destroyWhenDone_; }
     void SetDestroyWhenDone(bool v) { destroyWhenDone_ = v; }
 
@@ -54,9 +62,9 @@ public:
 
 private:
     friend class ParticleSystem;
-    int count_ = 16;
-    float lifetime_ = 0.8f;       // seconds
-    float speed_ = 2.0f;          // world units per second, each particle 50-100% of it
+    int count_ = 16;              // [Limit: 0..kMaxCount]
+    float lifetime_ = 0.8f;       // seconds [Limit: 0..kMaxLifetime]
+    float speed_ = 2.0f;          // world units per second, each particle 50-100% of it [Limit: 0..kMaxSpeed]
     float size_ = 0.25f;          // world units at birth
     float endSize_ = 0.05f;       // at death
     glm::vec4 color_{0.8f, 0.75f, 0.7f, 1.0f};

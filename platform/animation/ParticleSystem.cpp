@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/animation/ParticleBurst.h"
+#include "platform/core/Exceptions.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeRegistry.h"
@@ -25,6 +26,17 @@ bool ParticleBurst::IsPlaying() const {
 
 void ParticleBurst::Stop() {
     if (auto* s = GetRuntime().FindSubsystem<ParticleSystem>()) s->Remove(*this);
+}
+
+void ParticleBurst::SetCount(int n) {
+    if (n < 0 || n > kMaxCount) throw ArgumentOutOfRangeException("A burst's count must be in 0..10000.");
+    count_ = n;
+}
+
+void ParticleBurst::SetLifetime(float s) {
+    if (!(s >= 0.0f && s <= kMaxLifetime))
+        throw ArgumentOutOfRangeException("A burst's lifetime must be in 0..60 seconds.");
+    lifetime_ = s;
 }
 
 bool ParticleBurst::IsDetached() const { return enabledAsChild_ && !Node().Parent(); }
@@ -46,7 +58,7 @@ void ParticleSystem::Emit(ParticleBurst& b) {
     burst.endSize = b.endSize_;
     burst.gravity = b.gravity_;
     burst.destroyWhenDone = b.destroyWhenDone_;
-    const int count = std::max(0, b.count_);
+    const int count = std::clamp(b.count_, 0, ParticleBurst::kMaxCount);
     burst.particles.reserve(static_cast<size_t>(count));
     const SceneNode& node = b.Node();
     const glm::vec3 origin = node.Position();

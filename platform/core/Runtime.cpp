@@ -458,6 +458,7 @@ void Runtime::FlushDestroys() {
                 auto& comps = owner.components_;
                 comps.erase(std::remove_if(comps.begin(), comps.end(), [c](auto& p) { return p.get() == c; }),
                             comps.end());
+                ++owner.componentsVersion_;
             }
         }
     }

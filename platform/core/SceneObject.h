@@ -51,6 +51,9 @@ public:
     Component& AttachComponent(std::unique_ptr<Component> component);
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    // Changes whenever a component is attached or removed, so that a cache of
+    // this object's components can tell it is stale.
+    uint64_t ComponentsVersion() const { return componentsVersion_; }
 
     // First component (in order) that is a T; T may be an interface.
     template <class T>
@@ -107,6 +110,7 @@ private:
     // Set once the object has joined the live world (components may be created).
     bool live_ = false;
     long registryIndex_ = -1;
+    uint64_t componentsVersion_ = 0;
 };
 
 template <class T>
