@@ -595,9 +595,13 @@ void AnimationSystem::Remove(Animator& a) {
         holes_ = true;
         return;
     }
-    animators_[i] = animators_.back();
-    if (animators_[i]) animators_[i]->systemIndex_ = static_cast<int>(i);
+    // Swap with the last; when it is the last, nothing moves into its place.
+    Animator* last = animators_.back();
     animators_.pop_back();
+    if (i < animators_.size()) {
+        animators_[i] = last;
+        if (last) last->systemIndex_ = static_cast<int>(i);
+    }
 }
 
 size_t AnimationSystem::AnimatorCount() const {
