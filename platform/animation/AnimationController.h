@@ -135,7 +135,9 @@ public:
     const std::vector<std::string>& EventMethods() const { return eventMethods_; }
     // True the first time a key is given: a warning about this controller
     // is written once, not once per animator and frame.
-    bool FirstTime(uint64_t warningKey) const { return warned_.insert(warningKey).second; }
+    bool FirstTime(uint64_t warningKey) const {
+        return !warned_.count(warningKey) && warned_.insert(warningKey).second;
+    }
     int FindParameter(int32_t id) const;
     int FindState(std::string_view name) const;
 

@@ -29,6 +29,10 @@ uint8_t Bit(AnimationTrack::Property p) {
 // Stack record of a call into outside code. The animator's destructor marks
 // every live guard, so the caller can stop without touching freed memory;
 // holding no shared reference keeps updates free of reference counting.
+// GCC cannot see that the destructor unlinks the guard whenever the animator
+// still exists.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
 struct Animator::Guard {
     explicit Guard(Animator& a) : animator(&a), outer(a.guard_), generation(a.generation_) { a.guard_ = this; }
     ~Guard() {
@@ -44,6 +48,7 @@ struct Animator::Guard {
     uint64_t generation;
     bool gone = false;
 };
+#pragma GCC diagnostic pop
 
 namespace {
 // Warning keys, one space per kind of warning.
@@ -73,9 +78,7 @@ void Animator::OnDisable() {
     if (auto* s = GetRuntime().FindSubsystem<AnimationSystem>()) s->Remove(*this);
 }
 
-void Animator::Warn(uint64_t key, const std::string& message) const {
-    if (controller_ && controller_->FirstTime(key) && HasOwner()) GetRuntime().GetLog().Warning(message);
-}
+bool Animator::FirstWarning(uint64_t key) const { return controller_ && HasOwner() && controller_->FirstTime(key); }
 
 void Animator::ReleasePose() {
     for (NodeBinding& b : nodes_) {
@@ -190,9 +193,9 @@ void Animator::Bind() {
             SceneNode* node = track.path.empty() ? &Node() : Node().Find(track.path);
             if (!node) {
                 // Once per controller and path: every copy of a model would repeat it.
-                Warn(Key(WarningKind::Track, static_cast<uint32_t>(AnimatorNameToId(track.path))),
-                     "Animation clip '" + clips[c].name + "' moves '" + track.path + "', which '" + Owner().Name() +
-                         "' does not have.");
+                if (FirstWarning(Key(WarningKind::Track, static_cast<uint32_t>(AnimatorNameToId(track.path)))))
+                    GetRuntime().GetLog().Warning("Animation clip '" + clips[c].name + "' moves '" + track.path +
+                                                  "', which '" + Owner().Name() + "' does not have.");
                 continue;
             }
             int index = -1;
@@ -226,9 +229,9 @@ int Animator::Param(int32_t id, AnimatorParameterKind kind, const char* what) co
     if (!controller_) return -1;
     const int i = controller_->FindParameter(id);
     if (i < 0 || controller_->Parameters()[static_cast<size_t>(i)].kind != kind) {
-        Warn(Key(WarningKind::Parameter, static_cast<uint32_t>(id), static_cast<uint32_t>(kind)),
-             std::string("Animator on '") + Owner().Name() + "' has no " + what + " parameter with id " +
-                 std::to_string(id) + ".");
+        if (FirstWarning(Key(WarningKind::Parameter, static_cast<uint32_t>(id), static_cast<uint32_t>(kind))))
+            GetRuntime().GetLog().Warning(std::string("Animator on '") + Owner().Name() + "' has no " + what +
+                                          " parameter with id " + std::to_string(id) + ".");
         return -1;
     }
     return i;
@@ -335,8 +338,9 @@ void Animator::Play(std::string_view name) {
     if (!controller_) return;
     const int s = controller_->FindState(name);
     if (s < 0) {
-        Warn(Key(WarningKind::State, static_cast<uint32_t>(AnimatorNameToId(name))),
-             "Animator on '" + Owner().Name() + "' has no state '" + std::string(name) + "'.");
+        if (FirstWarning(Key(WarningKind::State, static_cast<uint32_t>(AnimatorNameToId(name)))))
+            GetRuntime().GetLog().Warning("Animator on '" + Owner().Name() + "' has no state '" + std::string(name) +
+                                          "'.");
         return;
     }
     Guard guard(*this);
@@ -410,9 +414,9 @@ bool Animator::FireEvent(const AnimationClip& clip, const AnimationEvent& e, Sce
         if (epoch != receiversEpoch_) break;  // a nested update rebuilt the list
     }
     if (!received)
-        Warn(Key(WarningKind::Receiver, static_cast<uint32_t>(e.methodIndex)),
-             "Animation event '" + e.method + "' of clip '" + clip.name + "' has no receiver on '" + receiver.Name() +
-                 "'.");
+        if (FirstWarning(Key(WarningKind::Receiver, static_cast<uint32_t>(e.methodIndex))))
+            GetRuntime().GetLog().Warning("Animation event '" + e.method + "' of clip '" + clip.name +
+                                          "' has no receiver on '" + receiver.Name() + "'.");
     return true;
 }
 
@@ -433,9 +437,10 @@ bool Animator::FireEvents(int state, double from, double to, bool fromIncluded) 
             if (!(last >= first)) continue;
             double passes = last - first + 1.0;
             if (!(passes <= kMaxEventPassesPerUpdate)) {
-                Warn(Key(WarningKind::Passes, static_cast<uint32_t>(s.clip)),
-                     "Animation clip '" + clip.name + "' passes its events more than " +
-                         std::to_string(kMaxEventPassesPerUpdate) + " times in one update; the rest are skipped.");
+                if (FirstWarning(Key(WarningKind::Passes, static_cast<uint32_t>(s.clip))))
+                    GetRuntime().GetLog().Warning("Animation clip '" + clip.name + "' passes its events more than " +
+                                                  std::to_string(kMaxEventPassesPerUpdate) +
+                                                  " times in one update; the rest are skipped.");
                 passes = kMaxEventPassesPerUpdate;
             }
             for (int k = 0; k < static_cast<int>(passes); ++k)

@@ -153,7 +153,8 @@ private:
     void ApplyPose();
     void SampleClip(int state, double time, std::vector<Pose>& pose) const;
     int Param(int32_t id, AnimatorParameterKind kind, const char* what) const;
-    void Warn(uint64_t key, const std::string& message) const;
+    // True once per controller and key: the message is built only then.
+    bool FirstWarning(uint64_t key) const;
 
     Ref<AnimationController> controllerRef_;
     Ref<SceneObject> eventReceiver_;
