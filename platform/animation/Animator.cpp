@@ -126,25 +126,26 @@ void Animator::SetController(AnimationController* controller) {
 }
 
 void Animator::ReplaceController(AnimationController* controller) {
-    if (!controller_ || !started_ || current_ < 0 || !controller) {
-        // Nothing playing yet: carry the values over and start as usual.
-        std::vector<std::pair<AnimatorParameter, double>> carried;
-        if (controller_)
-            for (size_t i = 0; i < values_.size(); ++i) carried.emplace_back(controller_->Parameters()[i], values_[i]);
-        SetController(controller);
+    // Values of the parameters both controllers have (same name and kind).
+    std::vector<std::pair<AnimatorParameter, double>> carried;
+    if (controller_)
+        for (size_t i = 0; i < values_.size(); ++i) carried.emplace_back(controller_->Parameters()[i], values_[i]);
+    auto restore = [&] {
         for (const auto& [p, v] : carried) {
             const int i = controller_ ? controller_->FindParameter(p.id) : -1;
             if (i >= 0 && controller_->Parameters()[static_cast<size_t>(i)].kind == p.kind)
                 values_[static_cast<size_t>(i)] = v;
         }
+    };
+    if (!controller_ || !started_ || current_ < 0 || !controller) {
+        SetController(controller);  // nothing playing yet: start as usual
+        restore();
         return;
     }
     // Where play goes on: the state being faded into, else the current one.
     const int from = next_ >= 0 ? next_ : current_;
     const AnimatorStateInfo info = Info(from, next_ >= 0 ? nextTime_ : time_);
     const std::string stateName = controller_->States()[static_cast<size_t>(from)].name;
-    std::vector<std::pair<AnimatorParameter, double>> carried;
-    for (size_t i = 0; i < values_.size(); ++i) carried.emplace_back(controller_->Parameters()[i], values_[i]);
 
     Guard guard(*this);
     const int leavingNext = next_;
@@ -158,11 +159,7 @@ void Animator::ReplaceController(AnimationController* controller) {
 
     SetController(controller);
     guard.generation = generation_;
-    for (const auto& [p, v] : carried) {
-        const int i = controller_->FindParameter(p.id);
-        if (i >= 0 && controller_->Parameters()[static_cast<size_t>(i)].kind == p.kind)
-            values_[static_cast<size_t>(i)] = v;
-    }
+    restore();
     const int same = controller_->FindState(stateName);
     if (same < 0) return;  // the default state is entered at the next update
     started_ = true;
