@@ -46,6 +46,7 @@ Component& SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     }
     Component& ref = *component;
     components_.push_back(std::move(component));
+    ++componentsVersion_;
     if (live_) runtime_->OnComponentAttached(ref);
     return ref;
 }
