@@ -54,7 +54,12 @@ endfunction()
 # targets' include path only.
 set(HUBRUSH_PLATFORM_INCLUDE_DIR ${CMAKE_BINARY_DIR}/include)
 file(MAKE_DIRECTORY ${HUBRUSH_PLATFORM_INCLUDE_DIR})
-if(NOT IS_SYMLINK ${HUBRUSH_PLATFORM_INCLUDE_DIR}/platform)
+set(link_target "")
+if(IS_SYMLINK ${HUBRUSH_PLATFORM_INCLUDE_DIR}/platform)
+  file(READ_SYMLINK ${HUBRUSH_PLATFORM_INCLUDE_DIR}/platform link_target)
+endif()
+if(NOT link_target STREQUAL "${CMAKE_SOURCE_DIR}/platform")  # new, or a moved source tree
+  file(REMOVE ${HUBRUSH_PLATFORM_INCLUDE_DIR}/platform)
   file(CREATE_LINK ${CMAKE_SOURCE_DIR}/platform ${HUBRUSH_PLATFORM_INCLUDE_DIR}/platform SYMBOLIC)
 endif()
 
