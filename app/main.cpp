@@ -91,8 +91,10 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to this file (window runs only)");
     cli.add_flag("--quiet", o.quiet, "Echo only warnings and errors");
-    cli.add_option("--dump-state", o.dumpState,
-                   "Headless: write the live objects' names and positions to this JSON file at exit");
+    cli.add_option("--dump-state", o.dumpState, "Write the live objects' names and positions to this JSON file at exit");
+    cli.add_option("--record", o.record,
+                   "Write this run's pointer input, frame times and screen size to this file at exit; replay it "
+                   "with --headless --pointer-script FILE and the same --seed");
     try {
         cli.parse(argc, argv);
         CheckScreenshotHasAWindow(o);
