@@ -1,0 +1,35 @@
+#include "platform/analytics/AnalyticsOutbox.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/core/Log.h"
+
+namespace platform {
+
+std::string MaskSecret(const std::string& secret) {
+    constexpr size_t kShown = 4;
+    if (secret.size() <= kShown) return std::string(secret.size(), '*');
+    return std::string(secret.size() - kShown, '*') + secret.substr(secret.size() - kShown);
+}
+
+AnalyticsOutbox::AnalyticsOutbox(std::string path, Log* log) : path_(std::move(path)), log_(log) {}
+
+void AnalyticsOutbox::Write(const nlohmann::ordered_json& call) {
+    if (failed_) return;
+    if (!out_.is_open()) {
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
+        out_.open(path_, std::ios::app | std::ios::binary);
+    }
+    if (out_.is_open()) {
+        out_ << call.dump() << '\n';
+        out_.flush();
+    }
+    if (!out_.is_open() || !out_) {
+        failed_ = true;
+        if (log_) log_->Warning("Analytics outbox " + path_ + " cannot be written; its calls are dropped.");
+    }
+}
+
+}  // namespace platform
