@@ -24,7 +24,8 @@ public:
     // Each call as its compact JSON line.
     std::vector<std::string> Lines() const {
         std::vector<std::string> out;
-        for (const auto& c : calls_) out.push_back(c.dump());
+        for (const auto& c : calls_)
+            out.push_back(c.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
         return out;
     }
     void Clear() { calls_.clear(); }

@@ -23,7 +23,8 @@ void AnalyticsOutbox::Write(const nlohmann::ordered_json& call) {
         out_.open(path_, std::ios::app | std::ios::binary);
     }
     if (out_.is_open()) {
-        out_ << call.dump() << '\n';
+        // Text that is not UTF-8 is written with replacement characters.
+        out_ << call.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
         out_.flush();
     }
     if (!out_.is_open() || !out_) {
