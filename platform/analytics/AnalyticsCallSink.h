@@ -16,23 +16,8 @@ public:
     virtual void Write(const nlohmann::ordered_json& call) = 0;
 };
 
-// The recording double for tests: keeps every call in memory.
-class AnalyticsCallRecorder : public AnalyticsCallSink {
-public:
-    void Write(const nlohmann::ordered_json& call) override { calls_.push_back(call); }
-    const std::vector<nlohmann::ordered_json>& Calls() const { return calls_; }
-    // Each call as its compact JSON line.
-    std::vector<std::string> Lines() const {
-        std::vector<std::string> out;
-        for (const auto& c : calls_)
-            out.push_back(c.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
-        return out;
-    }
-    void Clear() { calls_.clear(); }
-
-private:
-    std::vector<nlohmann::ordered_json> calls_;
-};
+// The start of a call's record: {"call": name}.
+inline nlohmann::ordered_json AnalyticsCall(const char* name) { return nlohmann::ordered_json{{"call", name}}; }
 
 // Shows that a secret is set without showing it: its length in '*' and its
 // last four characters (all '*' when it has four or fewer).

@@ -3,8 +3,12 @@
 #include <cstdlib>
 
 #include "platform/analytics/AnalyticsOutbox.h"
-#include "platform/analytics/SilentClients.h"
-#include "platform/analytics/WritingClients.h"
+#include "platform/analytics/SilentAppMetricaClient.h"
+#include "platform/analytics/SilentGameAnalyticsClient.h"
+#include "platform/analytics/SilentTenjinClient.h"
+#include "platform/analytics/WritingAppMetricaClient.h"
+#include "platform/analytics/WritingGameAnalyticsClient.h"
+#include "platform/analytics/WritingTenjinClient.h"
 #include "platform/core/Runtime.h"
 
 namespace platform {
@@ -63,7 +67,8 @@ std::shared_ptr<ITenjinClient> AnalyticsClients::TenjinInstance(const std::strin
         return c;
     }
     auto sink = Sink(kTenjin);
-    nlohmann::ordered_json call{{"call", "GetInstance"}, {"apiKey", MaskSecret(apiKey)}};
+    nlohmann::ordered_json call = AnalyticsCall("GetInstance");
+    call["apiKey"] = MaskSecret(apiKey);
     sink->Write(call);
     auto& c = tenjin_[apiKey];
     if (!c) c = std::make_shared<WritingTenjinClient>(sink);

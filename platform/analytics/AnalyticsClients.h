@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/analytics/AnalyticsCallSink.h"
+#include "platform/analytics/AnalyticsCallRecorder.h"
 #include "platform/analytics/AppMetricaClient.h"
 #include "platform/analytics/GameAnalyticsClient.h"
 #include "platform/analytics/TenjinClient.h"

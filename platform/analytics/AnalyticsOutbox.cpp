@@ -7,12 +7,6 @@
 
 namespace platform {
 
-std::string MaskSecret(const std::string& secret) {
-    constexpr size_t kShown = 4;
-    if (secret.size() <= kShown) return std::string(secret.size(), '*');
-    return std::string(secret.size() - kShown, '*') + secret.substr(secret.size() - kShown);
-}
-
 AnalyticsOutbox::AnalyticsOutbox(std::string path, Log* log) : path_(std::move(path)), log_(log) {}
 
 void AnalyticsOutbox::Write(const nlohmann::ordered_json& call) {

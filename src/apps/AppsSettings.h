@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "apps/ADSEnums.h"
+#include "apps/ShowADSType.h"
 #include "apps/ADSInfo.h"
 #include "apps/analytics/AppMetricaInfo.h"
 #include "platform/core/Asset.h"

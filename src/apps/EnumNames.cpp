@@ -1,8 +1,14 @@
 #include <array>
 #include <string_view>
 
-#include "apps/ADSEnums.h"
-#include "apps/EventEnums.h"
+#include "apps/AdType.h"
+#include "apps/BannerPosition.h"
+#include "apps/ErrorSeverity.h"
+#include "apps/EventADSName.h"
+#include "apps/EventADSResult.h"
+#include "apps/ProgressionStatus.h"
+#include "apps/SessionStatue.h"
+#include "apps/ShowADSType.h"
 
 namespace apps {
 

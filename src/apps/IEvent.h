@@ -2,12 +2,15 @@
 
 #include <string>
 
-#include "apps/ADSEnums.h"
-#include "apps/EventEnums.h"
+#include "apps/AdType.h"
+#include "apps/ErrorSeverity.h"
+#include "apps/EventADSName.h"
+#include "apps/EventADSResult.h"
 #include "apps/InAppInfo.h"
 #include "apps/ProgressCompletedInfo.h"
 #include "apps/ProgressFailedInfo.h"
 #include "apps/ProgressStartInfo.h"
+#include "apps/SessionStatue.h"
 #include "platform/analytics/AnalyticsParameters.h"
 
 namespace apps {
