@@ -139,3 +139,25 @@ TEST_F(ADSSimulatorTest, TheSilentDebuggerShowsEverythingAtOnceAndCallsNothingBa
                                         "Show RewardsVideo ad.", "RewardsVideo ad is completed.",
                                         "The Banner ads is Hided."}));
 }
+
+TEST_F(ADSSimulatorTest, AShownWindowSetsTheSharedFontSizesTo35ReferencePixels) {
+    auto sim = Make();
+    Step();
+    EXPECT_EQ(platform::ScreenGui::Styles().button.fontSize, 0);  // nothing shown: untouched
+    sim->DisplayBanner();
+    Step();
+    const auto& styles = platform::ScreenGui::Styles();
+    // 35 x 960 / 1920 = 17.5, truncated.
+    EXPECT_EQ(styles.button.fontSize, 17);
+    EXPECT_EQ(styles.box.fontSize, 17);
+    EXPECT_EQ(styles.label.fontSize, 17);
+}
+
+TEST_F(ADSSimulatorTest, AWindowNeedsAnObject) {
+    try {
+        apps::adsview::Window window(nullptr);
+        ADD_FAILURE() << "a window without an object";
+    } catch (const platform::ArgumentNullException& e) {
+        EXPECT_STREQ(e.what(), "windowObject has a null value!...");
+    }
+}
