@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "Engine/DI/DIContainer.h"
+#include "Engine/DI/TrackedObject.h"
 #include "Engine/Timer.h"
 #include "Main/Level/LevelsContainer.h"
 #include "apps/ADSDebugger.h"
@@ -16,7 +17,7 @@ using Engine::DI::DIContainer;
 
 namespace {
 
-struct ProgressAt : Main::Level::ILevelsData {
+struct ProgressAt : Main::Level::ILevelsData, Engine::DI::TrackedObject {
     int player = 1, id = 0;
     int playerLevel() const override { return player; }
     int idLevel() const override { return id; }
