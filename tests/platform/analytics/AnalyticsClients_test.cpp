@@ -147,3 +147,20 @@ TEST(AnalyticsMasking, ASecretShowsOnlyItsLengthAndLastFourCharacters) {
     } rows[] = {{"", ""}, {"abc", "***"}, {"abcd", "****"}, {"abcde", "*bcde"}, {kKey, "****************************2345"}};
     for (const Row& r : rows) EXPECT_EQ(MaskSecret(r.secret), r.masked) << r.secret;
 }
+
+TEST_F(AnalyticsClientsTest, TheEnvironmentPicksSilentClientsAndAnUnknownModeFallsBackToTheOutbox) {
+    ::setenv(AnalyticsClients::kModeVariable, "silent", 1);
+    NewRuntime();
+    EXPECT_EQ(Clients().Mode(), AnalyticsClientMode::Silent);
+
+    ::setenv(AnalyticsClients::kModeVariable, "loud", 1);
+    NewRuntime();
+    std::vector<std::string> warnings;
+    runtime->GetLog().Subscribe([&](const LogMessage& m) {
+        if (m.level == LogLevel::Warning) warnings.push_back(m.text);
+    });
+    EXPECT_EQ(Clients().Mode(), AnalyticsClientMode::Outbox);
+    ::unsetenv(AnalyticsClients::kModeVariable);
+    EXPECT_EQ(warnings, std::vector<std::string>{
+                            "HUBRUSH_ANALYTICS_CLIENTS must be \"outbox\" or \"silent\"; using the outbox."});
+}
