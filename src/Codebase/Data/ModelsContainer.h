@@ -17,9 +17,7 @@ namespace Codebase::Data {
 
 class ModelsContainer : public platform::Asset {
 public:
-    static void Describe(platform::TypeBuilder<ModelsContainer>& t) {
-        t.Field("_mainModels", &ModelsContainer::_mainModels).Field("_models", &ModelsContainer::_models);
-    }
+    static void Describe(platform::TypeBuilder<ModelsContainer>& t);
 
     const platform::Ref<CharacterFolder::Character>& MainModel() const { return _mainModels; }
     const std::vector<Skin>& Models() const { return _models; }
@@ -30,7 +28,8 @@ public:
         _models = std::move(models);
     }
 
-    void OnLoad() override;
+    // Reads the fields, then checks them (file and field named on failure).
+    void ReadJson(const nlohmann::json& j, platform::LoadContext& ctx) override;
 
 private:
     platform::Ref<CharacterFolder::Character> _mainModels;

@@ -33,7 +33,8 @@ public:
     int32_t PlayerIndex() const { return _playerIndex; }
     int32_t EnemyIndex() const { return _enemyIndex; }
 
-    void OnLoad() override;
+    // Reads the fields, then checks them (file and field named on failure).
+    void ReadJson(const nlohmann::json& j, platform::LoadContext& ctx) override;
 
 private:
     platform::Ref<Data::ModelsContainer> Choose(const std::vector<platform::Ref<Data::ModelsContainer>>& models,

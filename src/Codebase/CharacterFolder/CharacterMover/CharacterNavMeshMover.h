@@ -20,11 +20,7 @@ namespace Codebase::CharacterFolder::CharacterMover {
 
 class CharacterNavMeshMover : public platform::Behaviour, public ICharacterMover {
 public:
-    static void Describe(platform::TypeBuilder<CharacterNavMeshMover>& t) {
-        t.Field("_animator", &CharacterNavMeshMover::_animator)
-            .Field("_lookSpeed", &CharacterNavMeshMover::_lookSpeed)
-            .Field("_navMeshAgent", &CharacterNavMeshMover::_navMeshAgent);
-    }
+    static void Describe(platform::TypeBuilder<CharacterNavMeshMover>& t);
 
     void OnCreate() override;
 

@@ -75,10 +75,13 @@ private:
 
     void ChangePower(int32_t power);
     int32_t MaxPower() const;
+    Logic::IRoutineRunner* Runner() const;
     static platform::Routine DamageWindow(std::shared_ptr<CharacterParameters> self);
 
     platform::Ref<Data::LevelPowerSettings> _powerSettings;
-    platform::Ref<Logic::IRoutineRunner> _routineRunner;
+    // The runner, and its liveness when it is an engine object (the level).
+    Logic::IRoutineRunner* _routineRunner = nullptr;
+    std::shared_ptr<platform::LifeToken> _routineRunnerLife;
     IPowerEnhancer* _powerEnhancer = nullptr;
     std::shared_ptr<Relay> _relay;
     bool _canAttacked = true;

@@ -23,11 +23,7 @@ namespace Codebase::CharacterFolder::CharacterStateSystemFolder::Combat {
 
 class CombatLogicCharacter : public platform::Behaviour {
 public:
-    static void Describe(platform::TypeBuilder<CombatLogicCharacter>& t) {
-        t.Field("_root", &CombatLogicCharacter::_root)
-            .Field("_damageRadius", &CombatLogicCharacter::_damageRadius)
-            .Field("_layerMask", &CombatLogicCharacter::_layerMask);
-    }
+    static void Describe(platform::TypeBuilder<CombatLogicCharacter>& t);
 
     // False without parameters, while attacking, or when nothing is within
     // the hit sphere; true once an attack start was tried.

@@ -16,9 +16,7 @@ namespace Codebase::CharacterFolder::CharacterStateSystemFolder::StateFolder {
 
 class ApproachingTarget : public platform::Behaviour {
 public:
-    static void Describe(platform::TypeBuilder<ApproachingTarget>& t) {
-        t.Field("_root", &ApproachingTarget::_root).Field("_canAttackDistance", &ApproachingTarget::_canAttackDistance);
-    }
+    static void Describe(platform::TypeBuilder<ApproachingTarget>& t);
 
     void SetTarget(platform::Ref<platform::SceneObject> target) { _target = std::move(target); }
     void Stop() { _target = nullptr; }

@@ -33,12 +33,7 @@ class BattleState : public CharacterState {
 public:
     static constexpr float kAttackWait = 2.0f;  // seconds
 
-    static void Describe(platform::TypeBuilder<BattleState>& t) {
-        t.Field("_moveToTargetState", &BattleState::_moveToTargetState)
-            .Field("_combatLogic", &BattleState::_combatLogic)
-            .Field("_character", &BattleState::_character)
-            .Field("_approachingTarget", &BattleState::_approachingTarget);
-    }
+    static void Describe(platform::TypeBuilder<BattleState>& t);
 
     BattleState();
 

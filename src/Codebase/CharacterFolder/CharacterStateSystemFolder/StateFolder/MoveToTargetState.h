@@ -15,9 +15,7 @@ namespace Codebase::CharacterFolder::CharacterStateSystemFolder::StateFolder {
 
 class MoveToTargetState : public CharacterState {
 public:
-    static void Describe(platform::TypeBuilder<MoveToTargetState>& t) {
-        t.Field("_characterRoot", &MoveToTargetState::_characterRoot);
-    }
+    static void Describe(platform::TypeBuilder<MoveToTargetState>& t);
 
     void StartState() override;
     void StopState() override;
