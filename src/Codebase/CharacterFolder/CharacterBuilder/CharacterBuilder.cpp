@@ -58,7 +58,11 @@ void CharacterBuilder::CreateCharacter(const glm::vec3& position, const glm::qua
     if (_characterDragging) _characterDragging->SetCharacter(made.Root(), position);
 }
 
+// Both act on the character under construction; with none (the creation
+// was refused by a destroyed one, or it was destroyed while waiting) they
+// do nothing.
 void CharacterBuilder::SetCharacterParameters(std::shared_ptr<Parameters::CharacterParameters> getNewCharacterParameters) {
+    if (!_character) return;
     CharacterFolder::Character& character = *_character;
     character.SetParameters(getNewCharacterParameters);
     CharacterRoot& root = *character.Root();
@@ -67,6 +71,7 @@ void CharacterBuilder::SetCharacterParameters(std::shared_ptr<Parameters::Charac
 }
 
 void CharacterBuilder::SetTarget(const glm::vec3& target) {
+    if (!_character) return;
     CharacterFolder::Character& character = *_character;
     CharacterMover::CharacterNavMeshMover& mover = *character.Root()->Mover();
     mover.SetTarget(target);
