@@ -22,14 +22,14 @@ CharacterHubLogic::CharacterHubLogic(
 
 void CharacterHubLogic::SubscribeToClick(Logic::AddForce::ClickController::IClickController* clickController) {
     _clickController = clickController;
-    _clickControllerObject = platform::Ref<platform::Object>::FromObject(dynamic_cast<platform::Object*>(clickController));
+    _clickControllerLife = Logic::AddForce::ClickController::LifeOf(clickController);
     auto self = shared_from_this();
     clickController->StartClick().Subscribe(self, &CharacterHubLogic::OnStartClick);
     clickController->EndClick().Subscribe(self, &CharacterHubLogic::OnEndClick);
 }
 
 void CharacterHubLogic::Dispose() {
-    if (!_clickController || !_clickControllerObject) return;
+    if (!_clickController || (_clickControllerLife && !_clickControllerLife->alive)) return;
     auto self = shared_from_this();
     _clickController->StartClick().Unsubscribe(self, &CharacterHubLogic::OnStartClick);
     _clickController->EndClick().Unsubscribe(self, &CharacterHubLogic::OnEndClick);

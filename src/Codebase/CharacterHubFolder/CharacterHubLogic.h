@@ -46,7 +46,8 @@ public:
 private:
     std::shared_ptr<CharacterFolder::CharacterBuilder::ICharacterBuilder> _characterBuilder;
     Logic::AddForce::ClickController::IClickController* _clickController = nullptr;
-    platform::Ref<platform::Object> _clickControllerObject;
+    // Set when the controller is an engine object, so a destroyed one is never touched.
+    std::shared_ptr<platform::LifeToken> _clickControllerLife;
     platform::Ref<SelectedTargetPositionService> _targetPositionService;
     std::shared_ptr<Services::CharacterParametersService> _parametersService;
     std::shared_ptr<CharacterPoolFolder::CharacterPool> _pool;

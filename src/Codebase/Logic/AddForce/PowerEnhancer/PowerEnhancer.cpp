@@ -25,7 +25,7 @@ PowerEnhancer::PowerEnhancer(platform::Ref<IRoutineRunner> routineRunner,
       _addedForce(levelPowerSettings.AddedForce),
       _maxPower(levelPowerSettings.MaxSpawnPower()),
       _clickController(clickController),
-      _clickControllerObject(platform::Ref<platform::Object>::FromObject(dynamic_cast<platform::Object*>(clickController))) {}
+      _clickControllerLife(Logic::AddForce::ClickController::LifeOf(clickController)) {}
 
 std::shared_ptr<PowerEnhancer> PowerEnhancer::Create(platform::Ref<IRoutineRunner> routineRunner,
                                                      ClickController::IClickController* clickController,
@@ -40,7 +40,7 @@ std::shared_ptr<PowerEnhancer> PowerEnhancer::Create(platform::Ref<IRoutineRunne
 PowerEnhancer::~PowerEnhancer() = default;
 
 void PowerEnhancer::Dispose() {
-    if (!_clickController || !_clickControllerObject) return;
+    if (!_clickController || (_clickControllerLife && !_clickControllerLife->alive)) return;
     auto self = shared_from_this();
     _clickController->StartClick().Unsubscribe(self, &PowerEnhancer::OnStartClick);
     _clickController->EndClick().Unsubscribe(self, &PowerEnhancer::OnEndClick);

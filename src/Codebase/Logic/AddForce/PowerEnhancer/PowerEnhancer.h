@@ -58,8 +58,8 @@ private:
     float _currentPower = 0.0f;
     bool _isIncrease = false;
     ClickController::IClickController* _clickController = nullptr;
-    // Keeps the controller's life so a destroyed one is never touched.
-    platform::Ref<platform::Object> _clickControllerObject;
+    // Set when the controller is an engine object, so a destroyed one is never touched.
+    std::shared_ptr<platform::LifeToken> _clickControllerLife;
     platform::RoutineHandle _increaseRoutine;
     platform::Callback<int32_t> _changedPower;
     platform::Callback<float> _changedPowerFloat;
