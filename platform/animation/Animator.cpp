@@ -452,8 +452,11 @@ void AnimationSystem::Remove(Animator& a) {
         holes_ = true;
         return;
     }
-    animators_[i] = animators_.back();
-    if (animators_[i]) animators_[i]->systemIndex_ = static_cast<int>(i);
+    // The last one moves into the gap (unless it is the one leaving).
+    if (i + 1 < animators_.size()) {
+        animators_[i] = animators_.back();
+        if (animators_[i]) animators_[i]->systemIndex_ = static_cast<int>(i);
+    }
     animators_.pop_back();
 }
 
