@@ -62,3 +62,65 @@ protected:
 };
 
 }  // namespace chartest
+
+#include "Codebase/CharacterFolder/Character.h"
+#include "Codebase/CharacterFolder/CharacterBuilder/CharacterBuilder.h"
+#include "Codebase/CharacterFolder/CharacterRoot.h"
+#include "Codebase/CharacterFolder/Parameters/CharacterParameters.h"
+#include "Codebase/CharacterHubFolder/CharacterPoolFolder/CharacterPool.h"
+#include "Codebase/Data/ModelsContainer.h"
+
+namespace chartest {
+
+// A flat arena along z with a navigation mesh, a camera looking down it and
+// builders of both sides.
+class ArenaTest : public CharacterTest {
+protected:
+    using Character = Codebase::CharacterFolder::Character;
+    using CharacterParameters = Codebase::CharacterFolder::Parameters::CharacterParameters;
+    using CharacterBuilder = Codebase::CharacterFolder::CharacterBuilder::CharacterBuilder;
+
+    void SetUp() override {
+        CharacterTest::SetUp();
+        env->LoadObjects(std::string(R"(
+          {"name": "Main Camera", "tag": "MainCamera", "position": [0, 14, -16], "rotation": [40, 0, 0],
+           "components": [{"type": "Platform.Camera"}]},
+          {"name": "Ground", "layer": 4, "position": [0, -0.5, 0], "scale": [12, 1, 40],
+           "components": [{"type": "Platform.BoxCollider"}, {"type": "Platform.NavWalkable"}]})") +
+                           extraObjects);
+        // The level object of the fixture runner was in the replaced scene.
+        runner = &MakeComponent<TestRoutineRunner>("Level");
+        playerModels = &runtime->Assets().Load<Codebase::Data::ModelsContainer>("Characters/PlayerBrawlers");
+        enemyModels = &runtime->Assets().Load<Codebase::Data::ModelsContainer>("Characters/EnemyBrawlers");
+        pool = std::make_shared<Codebase::CharacterHubFolder::CharacterPoolFolder::CharacterPool>();
+    }
+
+    // A waiting character at spawn facing target, its power grown to power.
+    Character& Spawn(bool player, const glm::vec3& spawn, const glm::vec3& target, int32_t power) {
+        auto builder = std::make_shared<CharacterBuilder>(player ? playerModels : enemyModels, settings, nullptr);
+        builder->SetPool(pool);
+        auto enhancer = std::make_shared<FakeEnhancer>();
+        EXPECT_TRUE(builder->TryCreateCharacterModel(spawn, glm::quat(1, 0, 0, 0), nullptr));
+        builder->SetCharacterParameters(std::make_shared<CharacterParameters>(enhancer.get(), settings, runner));
+        builder->SetTarget(target);
+        if (power != 0) enhancer->Step(power);
+        builders.push_back(builder);
+        enhancers.push_back(enhancer);
+        return *builder->CurrentCharacter();
+    }
+    // Spawned and released at once.
+    Character& Release(bool player, const glm::vec3& spawn, const glm::vec3& target, int32_t power) {
+        Character& c = Spawn(player, spawn, target, power);
+        builders.back()->Release();
+        return c;
+    }
+
+    std::string extraObjects;
+    Codebase::Data::ModelsContainer* playerModels = nullptr;
+    Codebase::Data::ModelsContainer* enemyModels = nullptr;
+    std::shared_ptr<Codebase::CharacterHubFolder::CharacterPoolFolder::CharacterPool> pool;
+    std::vector<std::shared_ptr<CharacterBuilder>> builders;
+    std::vector<std::shared_ptr<FakeEnhancer>> enhancers;
+};
+
+}  // namespace chartest
