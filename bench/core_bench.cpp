@@ -1,5 +1,5 @@
-// Engine-core costs: every-frame moments, waiting routines, template copies
-// and scene loads.
+// Engine-core costs: every-frame moments, waiting routines, template copies,
+// scene loads and mass destruction.
 
 #include <benchmark/benchmark.h>
 
@@ -42,6 +42,71 @@ void EveryFrameMoments(benchmark::State& state) {
         static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(EveryFrameMoments)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A component with only created/destroyed moments: nothing to call per frame.
+class Quiet : public platform::Behaviour {
+public:
+    void OnCreate() override { ++created; }
+    void OnDestroy() override { --created; }
+    int created = 0;
+};
+
+// n components, one in ten with an every-frame moment: the frame should cost
+// the tenth, not all n.
+void SparseEveryFrameMoments(benchmark::State& state) {
+    auto rt = bench::MakeRuntime("hubrush-bench");
+    const int n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i) {
+        auto& o = rt->CreateObject("B");
+        if (i % 10 == 0)
+            o.AddComponent<Empty>();
+        else
+            o.AddComponent<Quiet>();
+    }
+    rt->Step(1.0f / 60);
+    for (auto _ : state) rt->Step(1.0f / 60);
+    state.counters["ns_per_component"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(SparseEveryFrameMoments)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Destroys n objects in one frame (two components each, every fourth with
+// three children of one component), as roots (arg 1 = 0) or all under one
+// parent (arg 1 = 1). Per-object cost should not grow with n.
+void MassDestroy(benchmark::State& state) {
+    auto rt = bench::MakeRuntime("hubrush-bench");
+    const int n = static_cast<int>(state.range(0));
+    const bool underOneParent = state.range(1) != 0;
+    for (int i = 0; i < 50; ++i) rt->CreateObject("Bystander").AddComponent<Quiet>();
+    std::vector<platform::SceneObject*> doomed;
+    doomed.reserve(static_cast<size_t>(n));
+    for (auto _ : state) {
+        state.PauseTiming();
+        platform::SceneObject* army = underOneParent ? &rt->CreateObject("Army") : nullptr;
+        doomed.clear();
+        for (int i = 0; i < n; ++i) {
+            auto& o = rt->CreateObject("Fighter", army);
+            o.AddComponent<Quiet>();
+            o.AddComponent<Linked>();
+            if (i % 4 == 0)
+                for (int k = 0; k < 3; ++k) rt->CreateObject("Part", &o).AddComponent<Quiet>();
+            doomed.push_back(&o);
+        }
+        rt->Step(1.0f / 60);
+        state.ResumeTiming();
+        for (auto* o : doomed) rt->Destroy(o);
+        rt->Step(1.0f / 60);
+        state.PauseTiming();
+        if (army) {
+            rt->Destroy(army);
+            rt->Step(1.0f / 60);
+        }
+        state.ResumeTiming();
+    }
+    state.counters["ns_per_object"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(MassDestroy)->ArgsProduct({{100, 1000}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 platform::Routine Waiter() {
     for (;;) co_await platform::Wait(1000.0f);

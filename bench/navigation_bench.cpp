@@ -1,6 +1,7 @@
-// Navigation costs: baking a 20 x 60 arena with obstacles, and one crowd
-// update of N agents through the engine against raw dtCrowd::update on the
-// same mesh with the same agents and targets.
+// Navigation costs: baking a 20 x 60 arena with obstacles; one crowd
+// update of N agents through the engine (plain, and with every node nudged
+// by something else each frame) against raw dtCrowd::update on the same
+// mesh with the same agents and targets; agents leaving and joining.
 
 #include <benchmark/benchmark.h>
 
@@ -61,7 +62,9 @@ void BM_BakeArena(benchmark::State& state) {
 }
 BENCHMARK(BM_BakeArena)->Unit(benchmark::kMillisecond);
 
-void BM_CrowdUpdate_Engine(benchmark::State& state) {
+// Engine crowd of n agents; nudge moves every node 2 mm sideways (back and
+// forth) before each update, as a drag or a push by others would.
+void RunEngineCrowd(benchmark::State& state, bool nudge) {
     const int n = static_cast<int>(state.range(0));
     auto rt = bench::MakeRuntime("hubrush-bench-nav");
     NavigationWorld& nav = rt->GetSubsystem<NavigationWorld>();
@@ -77,18 +80,59 @@ void BM_CrowdUpdate_Engine(benchmark::State& state) {
         agents.push_back(&a);
     }
     int frame = 0, round = 0;
+    double walked = 0.0;
     for (auto _ : state) {
-        if (frame++ % kRetargetFrames == 0) {
+        if (frame % kRetargetFrames == 0) {
             for (int i = 0; i < n; ++i) agents[static_cast<size_t>(i)]->SetDestination(Goal(i, round));
             ++round;
         }
+        if (nudge) {
+            const glm::vec3 step(frame % 2 ? 0.002f : -0.002f, 0, 0);
+            for (NavAgent* a : agents) a->Node().Translate(step);
+        }
         nav.OnLateFrame(kDt);
+        for (NavAgent* a : agents) walked += glm::length(a->Velocity()) * kDt;
+        ++frame;
     }
     state.counters["us_per_agent"] = benchmark::Counter(
         static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
         benchmark::Counter::kIs1000);
+    // Mean speed over the run (m/s): nudged agents must keep walking.
+    state.counters["walk_speed"] = walked / (static_cast<double>(frame) * kDt * n);
 }
+
+void BM_CrowdUpdate_Engine(benchmark::State& state) { RunEngineCrowd(state, false); }
 BENCHMARK(BM_CrowdUpdate_Engine)->Arg(128)->Arg(256)->Arg(512)->Unit(benchmark::kMicrosecond);
+
+void BM_CrowdUpdate_EngineNudged(benchmark::State& state) { RunEngineCrowd(state, true); }
+BENCHMARK(BM_CrowdUpdate_EngineNudged)->Arg(128)->Arg(256)->Arg(512)->Unit(benchmark::kMicrosecond);
+
+// One agent leaving the crowd and one joining, with n others in it: the
+// cost must not grow with n.
+void BM_AgentChurn(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    auto rt = bench::MakeRuntime("hubrush-bench-nav");
+    NavigationWorld& nav = rt->GetSubsystem<NavigationWorld>();
+    const auto boxes = Arena();
+    nav.Bake(boxes);
+    std::vector<NavAgent*> agents;
+    for (int i = 0; i < n; ++i) {
+        SceneObject& o = rt->CreateObject("Agent");
+        o.Node().SetPosition(Start(i));
+        auto& a = o.AddComponent<NavAgent>();
+        a.SetRadius(0.3f);
+        agents.push_back(&a);
+    }
+    size_t k = 0;
+    for (auto _ : state) {
+        NavAgent& a = *agents[k];
+        a.SetEnabled(false);
+        a.SetEnabled(true);
+        k = (k + 1) % agents.size();
+    }
+    state.counters["capacity"] = nav.CrowdCapacity();
+}
+BENCHMARK(BM_AgentChurn)->Arg(128)->Arg(1024)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
 void BM_CrowdUpdate_RawDetour(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));

@@ -1,6 +1,7 @@
 // Renderer costs: building the draw lists of 1,000 character-like models
 // (body, head, two arms and a power label each) and the draw calls they
-// take; with a display, the same frame drawn by OpenGL.
+// take; 1,000 bases drawn from one three-part mesh model; with a display,
+// the same character frame drawn by OpenGL.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@
 #include "platform/render/GlBackend.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshDrawer.h"
+#include "platform/render/MeshModel.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/WorldText.h"
 
@@ -65,6 +67,43 @@ void DrawListOfAThousandCharacters(benchmark::State& state) {
     state.counters["label_quads"] = r.Stats().labelQuads;
 }
 BENCHMARK(DrawListOfAThousandCharacters)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// One drawer per base, its three parts painted by three slots (the third
+// replaced per team, as levels colour enemy bases).
+void DrawListOfModelDrawers(benchmark::State& state) {
+    auto rt = bench::MakeRuntime("hubrush-bench");
+    SceneObject& camObj = rt->CreateObject("Camera");
+    camObj.Node().SetPosition({20, 30, -20});
+    camObj.Node().SetEulerAngles({45, 0, 0});
+    camObj.AddComponent<Camera>();
+    auto material = [&](const char* name, glm::vec4 c) {
+        return Ref<Material>(&static_cast<Material&>(rt->Assets().Adopt(name, std::make_unique<Material>(c))));
+    };
+    const Ref<Material> stone = material("b/Stone", {0.6f, 0.6f, 0.6f, 1}), wood = material("b/Wood", {0.5f, 0.3f, 0.1f, 1});
+    const Ref<Material> team[2] = {material("b/Blue", {0.3f, 0.5f, 0.9f, 1}), material("b/Red", {0.9f, 0.3f, 0.3f, 1})};
+    MeshPart foot, body, top;
+    foot.mesh = PrimitiveShape::Cylinder;
+    body.mesh = PrimitiveShape::Cube;
+    body.position = {0, 1.5f, 0};
+    body.slot = 1;
+    top.mesh = PrimitiveShape::Sphere;
+    top.position = {0, 2.5f, 0};
+    top.slot = 2;
+    auto& model = static_cast<MeshModel&>(
+        rt->Assets().Adopt("b/Base", std::make_unique<MeshModel>(std::vector<MeshPart>{foot, body, top})));
+    for (int i = 0; i < state.range(0); ++i) {
+        SceneObject& o = rt->CreateObject("base");
+        o.Node().SetPosition({static_cast<float>(i % 40), 0, static_cast<float>(i / 40)});
+        MeshDrawer& d = o.AddComponent<MeshDrawer>();
+        d.SetModel(Ref<MeshModel>(&model));
+        d.SetMaterials({stone, wood, team[i % 2]});
+    }
+    Renderer& r = rt->GetSubsystem<Renderer>();
+    for (auto _ : state) benchmark::DoNotOptimize(&r.BuildDrawList());
+    state.counters["draw_calls"] = r.Stats().drawCalls;
+    state.counters["mesh_instances"] = r.Stats().meshInstances;
+}
+BENCHMARK(DrawListOfModelDrawers)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // The whole frame on the GPU (Mesa llvmpipe under Xvfb in CI): needs DISPLAY.
 void GlFrameOfAThousandCharacters(benchmark::State& state) {

@@ -62,15 +62,19 @@ ProjectSettings ProjectSettings::Load(const std::string& assetRoot) {
             if (!v.is_string()) ctx.Fail("expected a scene name");
             s.startScene = v.get<std::string>();
         } else if (it.key() == "fixedDeltaTime") {
-            if (!v.is_number() || v.get<double>() <= 0) ctx.Fail("expected a positive number of seconds");
+            if (!v.is_number() || !(v.get<double>() >= kMinFixedDeltaTime && v.get<double>() <= kMaxFixedDeltaTime))
+                ctx.Fail("expected a number of seconds in 0.001..0.25");
             s.fixedDeltaTime = v.get<float>();
         } else if (it.key() == "title") {
             if (!v.is_string()) ctx.Fail("expected a string");
             s.title = v.get<std::string>();
         } else if (it.key() == "windowWidth" || it.key() == "windowHeight") {
-            if (!v.is_number_integer() || v.get<int>() < 64 || v.get<int>() > 8192)
+            // Read as 64 bits: a larger integer must not wrap into range.
+            const bool fits = v.is_number_unsigned() ? v.get<uint64_t>() <= static_cast<uint64_t>(kMaxWindowSize)
+                                                     : v.is_number_integer();
+            if (!fits || v.get<int64_t>() < kMinWindowSize || v.get<int64_t>() > kMaxWindowSize)
                 ctx.Fail("expected a whole number of pixels in 64..8192");
-            (it.key() == "windowWidth" ? s.windowWidth : s.windowHeight) = v.get<int>();
+            (it.key() == "windowWidth" ? s.windowWidth : s.windowHeight) = static_cast<int>(v.get<int64_t>());
         } else if (it.key() == "layers" || it.key() == "physics" || it.key() == "navigation") {
             // Read by the subsystems that own them.
         } else {

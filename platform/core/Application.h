@@ -28,10 +28,18 @@ struct ApplicationOptions {
 // Project-wide settings read from assets/settings/Project.json.
 struct ProjectSettings {
     std::string startScene = "Sandbox";
+    // Seconds per physics step [Limit: kMinFixedDeltaTime..kMaxFixedDeltaTime].
     float fixedDeltaTime = 0.02f;
     std::string title = "Hub Rush";
+    // Pixels [Limit: kMinWindowSize..kMaxWindowSize].
     int windowWidth = 540;
     int windowHeight = 960;
+    // A shorter step would spend every frame on its step cap; a longer one
+    // is longer than the longest frame the clock accepts.
+    static constexpr double kMinFixedDeltaTime = 0.001;
+    static constexpr double kMaxFixedDeltaTime = 0.25;
+    static constexpr int kMinWindowSize = 64;
+    static constexpr int kMaxWindowSize = 8192;
     static ProjectSettings Load(const std::string& assetRoot);
 };
 

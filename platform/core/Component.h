@@ -4,6 +4,7 @@
 // order (physics steps, first frame, every frame, ...). An exception thrown
 // from a hook is logged and ends only that call.
 
+#include <cstdint>
 #include <string>
 
 #include "platform/core/Object.h"
@@ -16,6 +17,9 @@ class SceneNode;
 class Runtime;
 class Collider;
 struct Contact;
+
+// Every per-frame moment (see FrameMoments.h).
+inline constexpr uint8_t kAllFrameMoments = 7;
 
 class Component : public Object {
 public:
@@ -65,8 +69,12 @@ private:
     bool enabledNotified_ = false;
     bool started_ = false;
     bool startQueued_ = false;
-    // Position in the runtime's list of created components; -1 when not listed.
-    long listIndex_ = -1;
+    // Per-frame moments of the component's type (FrameMoments.h); until its
+    // type is known, all of them.
+    uint8_t frameMoments_ = kAllFrameMoments;
+    bool frameMomentsKnown_ = false;
+    // Slot in each of the runtime's component lists; -1 when not listed.
+    long listSlots_[4] = {-1, -1, -1, -1};
 };
 
 }  // namespace platform

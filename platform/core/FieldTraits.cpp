@@ -25,13 +25,16 @@ const char* JsonTypeName(const nlohmann::json& j) {
 
 void FieldTraits<glm::quat>::Read(glm::quat& out, const nlohmann::json& j, LoadContext& ctx) {
     if (!j.is_array() || (j.size() != 3 && j.size() != 4))
-        ctx.Fail("expected [x, y, z] degrees or [x, y, z, w], got " + j.dump());
-    for (const auto& e : j)
-        if (!e.is_number()) ctx.Fail("expected numbers, got " + j.dump());
+        ctx.Fail("expected [x, y, z] degrees or [x, y, z, w], got " + JsonPreview(j));
+    float v[4] = {0, 0, 0, 0};
+    for (size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number()) ctx.Fail("expected numbers, got " + JsonPreview(j));
+        v[i] = detail::ReadFloat<float>(j[i], ctx);
+    }
     if (j.size() == 4) {
-        out = glm::normalize(glm::quat(j[3].get<float>(), j[0].get<float>(), j[1].get<float>(), j[2].get<float>()));
+        out = glm::normalize(glm::quat(v[3], v[0], v[1], v[2]));
     } else {
-        const glm::vec3 r = glm::radians(glm::vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>()));
+        const glm::vec3 r = glm::radians(glm::vec3(v[0], v[1], v[2]));
         out = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
               glm::angleAxis(r.z, glm::vec3(0, 0, 1));
     }
@@ -89,50 +92,65 @@ Component* FindComponent(SceneObject& o, const std::string& typeName, LoadContex
 }
 }  // namespace
 
-Object* ResolveReference(const nlohmann::json& j, LoadContext& ctx, const std::string& path,
-                         bool wantsSceneObject, const std::function<bool(const Object*)>& accepts) {
-    auto fail = [&](const std::string& problem) -> Object* { ctx.FailAt(path, problem); };
-    std::string component;
+ReferenceSpec ReadReference(const nlohmann::json& j, LoadContext& ctx) {
+    ReferenceSpec r;
     if (j.contains("component")) {
-        if (!j["component"].is_string()) return fail("\"component\" must be a type name");
-        component = j["component"].get<std::string>();
+        if (!j["component"].is_string()) ctx.Fail("\"component\" must be a type name");
+        r.component = j["component"].get<std::string>();
     }
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& k = it.key();
         if (k != "ref" && k != "asset" && k != "template" && k != "component")
-            return fail("unknown reference key '" + k + "'");
+            ctx.Fail("unknown reference key '" + k + "'");
     }
+    auto name = [&](const char* key, ReferenceSpec::Kind kind, const char* what) {
+        if (!j[key].is_string()) ctx.Fail(std::string("\"") + key + "\" must be " + what);
+        r.kind = kind;
+        r.name = j[key].get<std::string>();
+    };
+    if (j.contains("ref"))
+        name("ref", ReferenceSpec::Kind::Object, "an object id");
+    else if (j.contains("asset"))
+        name("asset", ReferenceSpec::Kind::Asset, "an asset name");
+    else if (j.contains("template"))
+        name("template", ReferenceSpec::Kind::Template, "a path");
+    else
+        ctx.Fail("a reference needs \"ref\", \"asset\" or \"template\"");
+    return r;
+}
+
+Object* ResolveReference(const ReferenceSpec& r, LoadContext& ctx, const std::string& path,
+                         bool wantsSceneObject, const std::function<bool(const Object*)>& accepts) {
+    auto fail = [&](const std::string& problem) -> Object* { ctx.FailAt(path, problem); };
     SceneObject* target = nullptr;
-    if (j.contains("ref")) {
-        if (!j["ref"].is_string()) return fail("\"ref\" must be an object id");
-        const std::string id = j["ref"].get<std::string>();
-        target = ctx.FindObject(id);
-        if (!target) return fail("dangling reference: no object with id '" + id + "'");
-    } else if (j.contains("asset")) {
-        if (!j["asset"].is_string()) return fail("\"asset\" must be an asset name");
-        Asset* a;
-        try {
-            a = ctx.LoadAsset(j["asset"].get<std::string>());
-        } catch (const DataFileError& e) {
-            if (e.File() == ctx.File()) throw;
-            return fail("asset '" + j["asset"].get<std::string>() + "' failed to load: " + e.what());
+    switch (r.kind) {
+        case ReferenceSpec::Kind::Object:
+            target = ctx.FindObject(r.name);
+            if (!target) return fail("dangling reference: no object with id '" + r.name + "'");
+            break;
+        case ReferenceSpec::Kind::Asset: {
+            Asset* a;
+            try {
+                a = ctx.LoadAsset(r.name);
+            } catch (const DataFileError& e) {
+                if (e.File() == ctx.File()) throw;
+                return fail("asset '" + r.name + "' failed to load: " + e.what());
+            }
+            if (!accepts(a)) return fail("asset '" + r.name + "' is not of the field's type");
+            return a;
         }
-        if (!accepts(a)) return fail("asset '" + j["asset"].get<std::string>() + "' is not of the field's type");
-        return a;
-    } else if (j.contains("template")) {
-        if (!j["template"].is_string()) return fail("\"template\" must be a path");
-        try {
-            target = ctx.LoadTemplate(j["template"].get<std::string>());
-        } catch (const DataFileError& e) {
-            return fail("template '" + j["template"].get<std::string>() + "' failed to load: " + e.what());
-        }
-    } else {
-        return fail("a reference needs \"ref\", \"asset\" or \"template\"");
+        case ReferenceSpec::Kind::Template:
+            try {
+                target = ctx.LoadTemplate(r.name);
+            } catch (const DataFileError& e) {
+                return fail("template '" + r.name + "' failed to load: " + e.what());
+            }
+            break;
     }
-    if (component.empty() && (wantsSceneObject || accepts(target))) return target;
+    if (r.component.empty() && (wantsSceneObject || accepts(target))) return target;
     // Component lookup errors are reported at the reference's path.
     try {
-        return FindComponent(*target, component, ctx, accepts);
+        return FindComponent(*target, r.component, ctx, accepts);
     } catch (const DataFileError& e) {
         return fail(e.Problem());
     }

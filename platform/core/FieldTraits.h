@@ -15,6 +15,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonFile.h"
 #include "platform/core/LoadContext.h"
 #include "platform/core/Ref.h"
 
@@ -28,14 +29,30 @@ const char* JsonTypeName(const nlohmann::json& j);
 
 namespace detail {
 [[noreturn]] void FailType(LoadContext& ctx, const char* expected, const nlohmann::json& got);
+// A JSON number as T, refused when it is beyond T's finite range.
+template <class T>
+T ReadFloat(const nlohmann::json& j, LoadContext& ctx) {
+    const double v = j.get<double>();
+    if (!(v >= -static_cast<double>(std::numeric_limits<T>::max()) &&
+          v <= static_cast<double>(std::numeric_limits<T>::max())))
+        ctx.Fail("number " + JsonPreview(j) + " is out of range");
+    return static_cast<T>(v);
+}
 // Records (plain structs) are read through their registration.
 void ReadRecord(std::type_index type, void* self, const nlohmann::json& j, LoadContext& ctx);
 void WriteRecord(std::type_index type, const void* self, nlohmann::json& out);
 bool CopyRecord(std::type_index type, void* self, const void* source, CopyContext& ctx);
-// Resolves {"ref"}, {"asset"} and {"template"} values to an engine object.
-// Component references name a registered type or pick the first component
-// accepted by accepts().
-Object* ResolveReference(const nlohmann::json& j, LoadContext& ctx, const std::string& path,
+// A {"ref"}, {"asset"} or {"template"} value, checked and reduced to its names
+// (so a deferred resolution keeps no part of the file's JSON).
+struct ReferenceSpec {
+    enum class Kind { Object, Asset, Template } kind = Kind::Object;
+    std::string name;       // object id, asset name or template path
+    std::string component;  // registered component type; empty: by field type
+};
+ReferenceSpec ReadReference(const nlohmann::json& j, LoadContext& ctx);
+// Resolves a reference to an engine object. Component references name a
+// registered type or pick the first component accepted by accepts().
+Object* ResolveReference(const ReferenceSpec& r, LoadContext& ctx, const std::string& path,
                          bool wantsSceneObject, const std::function<bool(const Object*)>& accepts);
 }  // namespace detail
 
@@ -72,13 +89,13 @@ struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<
             if (j.is_number_unsigned()) {
                 const auto v = j.get<uint64_t>();
                 if (v > static_cast<uint64_t>(std::numeric_limits<T>::max()))
-                    ctx.Fail("integer " + j.dump() + " is out of range");
+                    ctx.Fail("integer " + JsonPreview(j) + " is out of range");
                 out = static_cast<T>(v);
             } else {
                 const auto v = j.get<int64_t>();
                 if (v < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
                     (v > 0 && static_cast<uint64_t>(v) > static_cast<uint64_t>(std::numeric_limits<T>::max())))
-                    ctx.Fail("integer " + j.dump() + " is out of range");
+                    ctx.Fail("integer " + JsonPreview(j) + " is out of range");
                 out = static_cast<T>(v);
             }
             return;
@@ -93,7 +110,7 @@ template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void Read(T& out, const nlohmann::json& j, LoadContext& ctx) {
         if (!j.is_number()) detail::FailType(ctx, "a number", j);
-        out = j.get<T>();
+        out = detail::ReadFloat<T>(j, ctx);
     }
     static void Write(const T& v, nlohmann::json& out) { out = v; }
     static void Copy(T& dst, const T& src, CopyContext&) { dst = src; }
@@ -127,11 +144,11 @@ struct FieldTraits<glm::vec<N, float, glm::defaultp>> {
     using V = glm::vec<N, float, glm::defaultp>;
     static void Read(V& out, const nlohmann::json& j, LoadContext& ctx) {
         if (!j.is_array() || j.size() != static_cast<size_t>(N) ) {
-            ctx.Fail("expected an array of " + std::to_string(N) + " numbers, got " + j.dump());
+            ctx.Fail("expected an array of " + std::to_string(N) + " numbers, got " + JsonPreview(j));
         }
         for (int i = 0; i < N; ++i) {
-            if (!j[i].is_number()) ctx.Fail("expected an array of numbers, got " + j.dump());
-            out[i] = j[i].get<float>();
+            if (!j[i].is_number()) ctx.Fail("expected an array of numbers, got " + JsonPreview(j));
+            out[i] = detail::ReadFloat<float>(j[i], ctx);
         }
     }
     static void Write(const V& v, nlohmann::json& out) {
@@ -175,6 +192,26 @@ struct FieldTraits<std::vector<T>> {
     }
 };
 
+// Flags packed by the standard library: read and written element by element.
+template <>
+struct FieldTraits<std::vector<bool>> {
+    static void Read(std::vector<bool>& out, const nlohmann::json& j, LoadContext& ctx) {
+        if (!j.is_array()) detail::FailType(ctx, "an array", j);
+        out.assign(j.size(), false);
+        for (size_t i = 0; i < j.size(); ++i) {
+            PathScope s(ctx, i);
+            bool value = false;
+            FieldTraits<bool>::Read(value, j[i], ctx);
+            out[i] = value;
+        }
+    }
+    static void Write(const std::vector<bool>& v, nlohmann::json& out) {
+        out = nlohmann::json::array();
+        for (bool e : v) out.push_back(e);
+    }
+    static void Copy(std::vector<bool>& dst, const std::vector<bool>& src, CopyContext&) { dst = src; }
+};
+
 template <class T, size_t N>
 struct FieldTraits<std::array<T, N>> {
     static void Read(std::array<T, N>& out, const nlohmann::json& j, LoadContext& ctx) {
@@ -210,17 +247,19 @@ struct FieldTraits<Ref<T>> {
             return;
         }
         if (!j.is_object()) detail::FailType(ctx, "a reference object or null", j);
+        detail::ReferenceSpec spec = detail::ReadReference(j, ctx);
+        const bool deferred = spec.kind == detail::ReferenceSpec::Kind::Object;
         const std::string path = ctx.Path();
         Ref<T>* target = &out;
-        auto resolve = [target, j, &ctx, path]() {
+        auto resolve = [target, spec = std::move(spec), &ctx, path]() {
             Object* o = detail::ResolveReference(
-                j, ctx, path, std::is_same_v<T, SceneObject>,
+                spec, ctx, path, std::is_same_v<T, SceneObject>,
                 [](const Object* obj) { return dynamic_cast<const T*>(obj) != nullptr; });
             *target = Ref<T>::FromObject(o);
             if (o && !*target) ctx.FailAt(path, "referenced object is not of the field's type");
         };
         // Assets and templates are outside the file's tree: resolve now.
-        if (j.contains("ref"))
+        if (deferred)
             ctx.Defer(resolve);
         else
             resolve();

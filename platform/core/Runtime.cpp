@@ -40,11 +40,12 @@ Runtime::~Runtime() {
     // subsystems, templates and assets.
     auto teardown = [&](Scene* scene) {
         if (!scene) return;
-        auto roots = scene->roots_;
+        auto roots = scene->Roots();
         for (SceneObject* r : roots) DestroyObjectNow(*r, true);
     };
     teardown(active_.get());
     teardown(persistent_.get());
+    FreeDestroyedObjects();
     for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) it->reset();
     objects_.clear();
     for (auto it = subsystems_.rbegin(); it != subsystems_.rend(); ++it) it->system.reset();
@@ -130,10 +131,11 @@ void Runtime::ReplaceScene(const std::string& name, std::vector<std::unique_ptr<
             Scene& s = *active_;
             InvokeGuarded("scene unloading", [&] { entry.system->OnSceneUnloading(s); });
         }
-        auto oldRoots = active_->roots_;
+        auto oldRoots = active_->Roots();
         for (SceneObject* r : oldRoots) {
             if (r->IsAlive()) DestroyObjectNow(*r, true);
         }
+        FreeDestroyedObjects();
         // Requests made by the old scene for its own objects are void now.
         destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
                                            [](const Ref<Object>& r) { return r == nullptr; }),
@@ -171,11 +173,8 @@ bool Runtime::RegisterGlobalStartupHook(std::function<void(Runtime&)> hook) {
 void Runtime::KeepAcrossLoads(SceneObject& object) {
     SceneObject* root = &object.Node().Root().Owner();
     if (root->scene_ == persistent_.get()) return;
-    if (root->scene_) {
-        auto& roots = root->scene_->roots_;
-        roots.erase(std::remove(roots.begin(), roots.end(), root), roots.end());
-    }
-    persistent_->roots_.push_back(root);
+    if (root->scene_) root->scene_->RemoveRoot(*root);
+    persistent_->AddRoot(*root);
     std::vector<SceneObject*> stack{root};
     while (!stack.empty()) {
         SceneObject* o = stack.back();
@@ -199,7 +198,7 @@ void Runtime::Adopt(std::vector<std::unique_ptr<SceneObject>> objects, const std
         if (parent) {
             r->node_.SetParentRaw(&parent->node_);
         } else {
-            scene.roots_.push_back(r);
+            scene.AddRoot(*r);
         }
     }
     for (SceneObject* r : roots) {
@@ -276,7 +275,8 @@ SceneObject* Runtime::FindObjectByName(const std::string& name) const {
 
 void Runtime::CollectInScene(const Scene& scene, const std::function<void(SceneObject&)>& fn, bool includeInactive) {
     std::vector<SceneObject*> stack;
-    for (auto it = scene.roots_.rbegin(); it != scene.roots_.rend(); ++it) stack.push_back(*it);
+    const auto& roots = scene.Roots();
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back(*it);
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
@@ -325,8 +325,14 @@ void Runtime::UpdateActive(SceneObject& o, bool parentActive) {
 void Runtime::EnsureCreated(Component& c) {
     if (c.created_) return;
     c.created_ = true;
-    c.listIndex_ = static_cast<long>(created_.size());
-    created_.push_back(&c);
+    auto list = [&](size_t which) {
+        c.listSlots_[which] = static_cast<long>(lists_[which].items.size());
+        lists_[which].items.push_back(&c);
+    };
+    list(AllCreated);
+    if (HasFrameMoment(c.frameMoments_, FrameMoment::PhysicsStep)) list(PhysicsStepList);
+    if (HasFrameMoment(c.frameMoments_, FrameMoment::Frame)) list(FrameList);
+    if (HasFrameMoment(c.frameMoments_, FrameMoment::Gui)) list(GuiList);
     Invoke(c, "OnCreate", [&] { c.OnCreate(); });
 }
 
@@ -370,11 +376,15 @@ void Runtime::OnEnabledChanged(Component& c) {
 // ---- destruction --------------------------------------------------------
 
 void Runtime::UnlistComponent(Component& c) {
-    if (c.listIndex_ >= 0 && static_cast<size_t>(c.listIndex_) < created_.size() && created_[c.listIndex_] == &c) {
-        created_[c.listIndex_] = nullptr;
-        ++createdNulls_;
+    for (size_t which = 0; which < ListCount; ++which) {
+        const long slot = c.listSlots_[which];
+        auto& items = lists_[which].items;
+        if (slot >= 0 && static_cast<size_t>(slot) < items.size() && items[static_cast<size_t>(slot)] == &c) {
+            items[static_cast<size_t>(slot)] = nullptr;
+            ++lists_[which].holes;
+        }
+        c.listSlots_[which] = -1;
     }
-    c.listIndex_ = -1;
 }
 
 void Runtime::DestroyComponentNow(Component& c) {
@@ -390,9 +400,19 @@ void Runtime::DestroyComponentNow(Component& c) {
 void Runtime::DestroyObjectNow(SceneObject& o, bool detachFromParent) {
     if (!o.IsAlive()) return;
     o.MarkDestroyRequested();
-    // Children first.
-    const auto kids = o.node_.Children();
-    for (SceneNode* k : kids) DestroyObjectNow(k->Owner(), false);
+    // Children first. Index walk, repeated while it finds a live child: a
+    // moment may add or move children meanwhile, and every child still
+    // attached is freed with this object.
+    for (bool again = true; again;) {
+        again = false;
+        const auto& kids = o.node_.Children();
+        for (size_t i = 0; i < kids.size(); ++i) {
+            SceneObject& k = kids[i]->Owner();
+            if (!k.IsAlive()) continue;
+            DestroyObjectNow(k, false);
+            again = true;
+        }
+    }
     // Index loops: a moment may add components to the object being torn down.
     for (size_t i = 0; i < o.components_.size(); ++i) {
         Component& c = *o.components_[i];
@@ -411,22 +431,30 @@ void Runtime::DestroyObjectNow(SceneObject& o, bool detachFromParent) {
     }
     o.activeInHierarchy_ = false;
     o.MarkDead();
-    if (o.scene_) {
-        auto& roots = o.scene_->roots_;
-        auto it = std::find(roots.begin(), roots.end(), &o);
-        if (it != roots.end()) roots.erase(it);
-    }
-    if (detachFromParent && o.node_.Parent()) o.node_.SetParentRaw(nullptr);
-    if (detachFromParent) {
-        // Free the whole subtree now: children before parents.
-        std::vector<SceneObject*> order;
-        std::vector<SceneObject*> stack{&o};
-        while (!stack.empty()) {
-            SceneObject* x = stack.back();
-            stack.pop_back();
-            order.push_back(x);
-            for (SceneNode* k : x->node_.Children()) stack.push_back(&k->Owner());
-        }
+    if (o.scene_) o.scene_->RemoveRoot(o);
+    if (detachFromParent) freeQueue_.push_back(&o);
+}
+
+// Frees the destroyed subtrees in one pass: the queued objects leave their
+// (surviving) parents with one sweep per parent, then each subtree is freed
+// children first. Cost follows the number of freed objects.
+void Runtime::FreeDestroyedObjects() {
+    if (freeQueue_.empty()) return;
+    std::vector<SceneObject*> queue;
+    std::swap(queue, freeQueue_);
+    std::vector<SceneObject*> order;
+    std::swap(order, freeScratch_);  // kept for its capacity
+    // The first sweep of a parent takes all its marked children, so a parent
+    // shared by many queued objects is swept once.
+    for (SceneObject* x : queue) x->node_.MarkForUnlink();
+    for (SceneObject* x : queue)
+        if (SceneNode* p = x->node_.Parent()) p->UnlinkMarkedChildren();
+    for (SceneObject* root : queue) {
+        order.clear();
+        order.push_back(root);
+        for (size_t i = 0; i < order.size(); ++i)
+            for (SceneNode* k : order[i]->node_.Children()) order.push_back(&k->Owner());
+        for (SceneObject* x : order) x->node_.ReleaseChildren();
         for (auto it = order.rbegin(); it != order.rend(); ++it) {
             SceneObject* x = *it;
             const long idx = x->registryIndex_;
@@ -440,6 +468,10 @@ void Runtime::DestroyObjectNow(SceneObject& o, bool detachFromParent) {
             owned.reset();
         }
     }
+    order.clear();
+    std::swap(order, freeScratch_);
+    queue.clear();
+    if (freeQueue_.empty()) std::swap(queue, freeQueue_);  // keep the capacity too
 }
 
 void Runtime::FlushDestroys() {
@@ -458,22 +490,39 @@ void Runtime::FlushDestroys() {
                 auto& comps = owner.components_;
                 comps.erase(std::remove_if(comps.begin(), comps.end(), [c](auto& p) { return p.get() == c; }),
                             comps.end());
+                ++owner.componentsVersion_;
             }
         }
+        FreeDestroyedObjects();
     }
 }
 
-void Runtime::CompactComponentList() {
-    if (createdNulls_ == 0) return;
-    size_t w = 0;
-    for (size_t i = 0; i < created_.size(); ++i) {
-        if (Component* c = created_[i]) {
-            c->listIndex_ = static_cast<long>(w);
-            created_[w++] = c;
+void Runtime::CompactComponentLists() {
+    for (size_t which = 0; which < ListCount; ++which) {
+        ComponentListEntry& list = lists_[which];
+        if (list.holes == 0) continue;
+        size_t w = 0;
+        for (Component* c : list.items) {
+            if (!c) continue;
+            c->listSlots_[which] = static_cast<long>(w);
+            list.items[w++] = c;
         }
+        list.items.resize(w);
+        list.holes = 0;
     }
-    created_.resize(w);
-    createdNulls_ = 0;
+}
+
+// Calls a moment on the started, enabled components of one list, in creation
+// order. Components created meanwhile join the list's end and wait for the
+// next pass.
+template <class F>
+void Runtime::ForEachListed(size_t list, const char* moment, F&& call) {
+    auto& items = lists_[list].items;
+    const size_t n = items.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = items[i];
+        if (c && c->started_ && c->enabledNotified_) Invoke(*c, moment, [&] { call(*c); });
+    }
 }
 
 // ---- frame --------------------------------------------------------------
@@ -500,11 +549,7 @@ void Runtime::Step(float unscaledDeltaTime) {
     const int steps = time_.TakeDuePhysicsSteps();
     for (int s = 0; s < steps; ++s) {
         time_.SetInPhysicsStep(true);
-        const size_t n = created_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = created_[i];
-            if (c && c->started_ && c->enabledNotified_) Invoke(*c, "OnPhysicsStep", [c] { c->OnPhysicsStep(); });
-        }
+        ForEachListed(PhysicsStepList, "OnPhysicsStep", [](Component& c) { c.OnPhysicsStep(); });
         for (size_t k = 0; k < subsystems_.size(); ++k) {
             Subsystem* sys = subsystems_[k].system.get();
             InvokeGuarded("physics step", [&] { sys->OnPhysicsStep(time_.FixedDeltaTime()); });
@@ -523,13 +568,7 @@ void Runtime::Step(float unscaledDeltaTime) {
     RunPendingStarts();
 
     // 4. every-frame moments, in scene order
-    {
-        const size_t n = created_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = created_[i];
-            if (c && c->started_ && c->enabledNotified_) Invoke(*c, "OnFrame", [c] { c->OnFrame(); });
-        }
-    }
+    ForEachListed(FrameList, "OnFrame", [](Component& c) { c.OnFrame(); });
 
     // 5. routines
     routines_->Update();
@@ -549,13 +588,7 @@ void Runtime::Step(float unscaledDeltaTime) {
         Subsystem* sys = subsystems_[k].system.get();
         InvokeGuarded("gui begin", [&] { sys->OnGuiBegin(); });
     }
-    {
-        const size_t n = created_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = created_[i];
-            if (c && c->started_ && c->enabledNotified_) Invoke(*c, "OnGui", [c] { c->OnGui(); });
-        }
-    }
+    ForEachListed(GuiList, "OnGui", [](Component& c) { c.OnGui(); });
     for (size_t k = subsystems_.size(); k-- > 0;) {
         Subsystem* sys = subsystems_[k].system.get();
         InvokeGuarded("gui end", [&] { sys->OnGuiEnd(); });
@@ -563,7 +596,7 @@ void Runtime::Step(float unscaledDeltaTime) {
 
     // 8. end of frame
     FlushDestroys();
-    CompactComponentList();
+    CompactComponentLists();
     if (!pendingLoads_.empty()) {
         // The last request of the frame wins; earlier ones complete with it.
         auto loads = std::move(pendingLoads_);
@@ -576,7 +609,7 @@ void Runtime::Step(float unscaledDeltaTime) {
             ok = false;
             log_.Exception(e, "loading scene " + name);
         }
-        CompactComponentList();
+        CompactComponentLists();
         for (auto& l : loads) {
             l.op->done_ = true;
             l.op->failed_ = !ok;
@@ -592,9 +625,10 @@ void Runtime::Step(float unscaledDeltaTime) {
 void Runtime::SetAppPaused(bool paused) {
     if (appPaused_ == paused) return;
     appPaused_ = paused;
-    const size_t n = created_.size();
+    auto& items = lists_[AllCreated].items;
+    const size_t n = items.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = created_[i];
+        Component* c = items[i];
         if (c && c->IsAlive() && c->Owner().IsActiveInTree())
             Invoke(*c, "OnAppPause", [c, paused] { c->OnAppPause(paused); });
     }

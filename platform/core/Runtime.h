@@ -173,7 +173,6 @@ public:
     // Moves built objects into a scene and activates them in order.
     void Adopt(std::vector<std::unique_ptr<SceneObject>> objects, const std::vector<SceneObject*>& roots,
                Scene& scene, SceneObject* parent);
-    std::vector<Component*>& CreatedComponents() { return created_; }
     size_t ObjectCount() const { return objects_.size(); }
 
 private:
@@ -185,13 +184,16 @@ private:
     void RunPendingStarts();
     void FlushDestroys();
     void DestroyObjectNow(SceneObject& o, bool detachFromParent);
+    void FreeDestroyedObjects();
     void DestroyComponentNow(Component& c);
     void UnlistComponent(Component& c);
     void BuildAndReplaceScene(const std::string& name, const nlohmann::json& j, LoadContext& ctx);
     void ReplaceScene(const std::string& name, std::vector<std::unique_ptr<SceneObject>> objects,
                       const std::vector<SceneObject*>& roots);
     void RunStartupHooks();
-    void CompactComponentList();
+    void CompactComponentLists();
+    template <class F>
+    void ForEachListed(size_t list, const char* moment, F&& call);
     Subsystem* FindSubsystemByType(std::type_index t) const;
     Subsystem& AddSubsystem(std::type_index t, std::unique_ptr<Subsystem> s);
     static void CollectInScene(const Scene& scene, const std::function<void(SceneObject&)>& fn, bool includeInactive);
@@ -209,8 +211,18 @@ private:
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
-    std::vector<Component*> created_;
-    size_t createdNulls_ = 0;
+    // Created components in creation order: all of them, then those whose type
+    // has a physics-step, every-frame or GUI moment. A destroyed component
+    // leaves a hole, compacted once at the end of the frame.
+    enum ComponentList : size_t { AllCreated, PhysicsStepList, FrameList, GuiList, ListCount };
+    struct ComponentListEntry {
+        std::vector<Component*> items;
+        size_t holes = 0;
+    };
+    ComponentListEntry lists_[ListCount];
+    // Destroyed subtrees (roots of them) still to be freed.
+    std::vector<SceneObject*> freeQueue_;
+    std::vector<SceneObject*> freeScratch_;
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<Object>> destroyQueue_;
     struct PendingLoad {

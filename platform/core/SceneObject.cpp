@@ -6,6 +6,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace platform {
 
@@ -24,7 +25,9 @@ SceneObject::~SceneObject() {
 
 void SceneObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) throw ArgumentOutOfRangeException("A layer must be in 0..31.");
+    if (layer_ == layer) return;
     layer_ = layer;
+    node_.NotifyWatchers();
 }
 
 void SceneObject::SetActive(bool active) {
@@ -36,8 +39,14 @@ void SceneObject::SetActive(bool active) {
 Component& SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     if (!component) throw ArgumentNullException("component");
     component->owner_ = this;
+    if (!component->frameMomentsKnown_) {
+        const TypeInfo* info = TypeRegistry::Instance().FindFor(*component);
+        component->frameMoments_ = info ? info->frameMoments : kAllFrameMoments;
+        component->frameMomentsKnown_ = true;
+    }
     Component& ref = *component;
     components_.push_back(std::move(component));
+    ++componentsVersion_;
     if (live_) runtime_->OnComponentAttached(ref);
     return ref;
 }
@@ -46,10 +55,10 @@ void SceneObject::OnParentChanged() {
     if (!live_) return;
     // A root that became a child leaves the scene's root list, and back.
     if (scene_) {
-        auto& roots = scene_->roots_;
-        auto it = std::find(roots.begin(), roots.end(), this);
-        if (node_.Parent() && it != roots.end()) roots.erase(it);
-        if (!node_.Parent() && it == roots.end()) roots.push_back(this);
+        if (node_.Parent())
+            scene_->RemoveRoot(*this);
+        else if (!scene_->HasRoot(*this))
+            scene_->AddRoot(*this);
     }
     SceneObject* parent = node_.Parent() ? &node_.Parent()->Owner() : nullptr;
     if (parent && parent->scene_ != scene_) {
@@ -67,8 +76,8 @@ void SceneObject::OnParentChanged() {
 
 int SceneObject::RootIndex() const {
     if (!scene_) return 0;
-    auto& roots = scene_->roots_;
-    return static_cast<int>(std::find(roots.begin(), roots.end(), this) - roots.begin());
+    scene_->CompactRoots();
+    return scene_->HasRoot(*this) ? static_cast<int>(rootSlot_) : static_cast<int>(scene_->roots_.size());
 }
 
 }  // namespace platform

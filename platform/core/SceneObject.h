@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/FrameMoments.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneNode.h"
@@ -45,12 +46,17 @@ public:
     T& AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
+        c->frameMoments_ = FrameMomentsOf<T>();
+        c->frameMomentsKnown_ = true;
         AttachComponent(std::move(c));
         return ref;
     }
     Component& AttachComponent(std::unique_ptr<Component> component);
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    // Changes whenever a component is attached or removed, so that a cache of
+    // this object's components can tell it is stale.
+    uint64_t ComponentsVersion() const { return componentsVersion_; }
 
     // First component (in order) that is a T; T may be an interface.
     template <class T>
@@ -107,6 +113,9 @@ private:
     // Set once the object has joined the live world (components may be created).
     bool live_ = false;
     long registryIndex_ = -1;
+    // Slot in the scene's root list; -1 when not a root.
+    long rootSlot_ = -1;
+    uint64_t componentsVersion_ = 0;
 };
 
 template <class T>

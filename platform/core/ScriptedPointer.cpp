@@ -1,6 +1,7 @@
 #include "platform/core/ScriptedPointer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/JsonFile.h"
 #include "platform/core/LoadContext.h"
@@ -21,12 +22,14 @@ void ScriptedPointer::Feed(uint64_t frame, Pointer& pointer) const {
 }
 
 ScriptedPointer ScriptedPointer::FromFile(const std::string& path) {
-    const nlohmann::json j = ReadJsonFile(path);
-    return FromJsonText(j.dump(), path);
+    return FromJson(ReadJsonFile(path), path);
 }
 
 ScriptedPointer ScriptedPointer::FromJsonText(const std::string& text, const std::string& displayName) {
-    const nlohmann::json j = ParseJsonText(text, displayName);
+    return FromJson(ParseJsonText(text, displayName), displayName);
+}
+
+ScriptedPointer ScriptedPointer::FromJson(const nlohmann::json& j, const std::string& displayName) {
     LoadContext ctx(nullptr, displayName);
     ScriptedPointer script;
     if (!j.is_object() || !j.contains("events") || !j["events"].is_array())
@@ -47,9 +50,10 @@ ScriptedPointer ScriptedPointer::FromJsonText(const std::string& text, const std
             return e[key].get<double>();
         };
         const double frame = number("frame", true);
-        if (frame < 1 || frame != static_cast<double>(static_cast<uint64_t>(frame))) {
+        // Compared as a double before any conversion: out-of-range values never reach the cast.
+        if (!(frame >= 1 && frame <= static_cast<double>(kMaxFrame)) || frame != std::floor(frame)) {
             PathScope sk(ctx, "frame");
-            ctx.Fail("a frame number is a whole number >= 1");
+            ctx.Fail("a frame number is a whole number >= 1, at most " + std::to_string(kMaxFrame));
         }
         if (!e.contains("action") || !e["action"].is_string()) ctx.Fail("missing \"action\" (press, move, release)");
         const std::string action = e["action"].get<std::string>();
@@ -70,9 +74,20 @@ ScriptedPointer ScriptedPointer::FromJsonText(const std::string& text, const std
                 ctx.Fail("unknown key '" + it.key() + "'");
             }
         }
-        const glm::vec2 pos(static_cast<float>(number("x", false)), static_cast<float>(number("y", false)));
-        script.Add(static_cast<uint64_t>(frame), a, pos);
+        auto coordinate = [&](const char* key) {
+            const double v = number(key, false);
+            if (!(std::abs(v) <= kMaxCoordinate)) {
+                PathScope sk(ctx, key);
+                ctx.Fail("a position is in -100000..100000 pixels");
+            }
+            return static_cast<float>(v);
+        };
+        const glm::vec2 pos(coordinate("x"), coordinate("y"));
+        script.events_.push_back({static_cast<uint64_t>(frame), {a, pos}});
     }
+    // One sort for the whole file (stable: events of a frame keep file order).
+    std::stable_sort(script.events_.begin(), script.events_.end(),
+                     [](const Event& x, const Event& y) { return x.frame < y.frame; });
     return script;
 }
 

@@ -4,9 +4,14 @@
 //   {"events": [{"frame": 10, "action": "press", "x": 270, "y": 300},
 //               {"frame": 20, "action": "move", "x": 300, "y": 300},
 //               {"frame": 30, "action": "release", "x": 300, "y": 300}]}
+// Frames are whole numbers in 1..kMaxFrame; x and y lie within
+// -kMaxCoordinate..kMaxCoordinate pixels (off-screen points are allowed).
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/Pointer.h"
 
@@ -18,6 +23,10 @@ public:
         uint64_t frame;
         PointerEvent event;
     };
+
+    // About 46 hours at 60 frames per second.
+    static constexpr uint64_t kMaxFrame = 10'000'000;
+    static constexpr double kMaxCoordinate = 100'000.0;
 
     static ScriptedPointer FromFile(const std::string& path);
     static ScriptedPointer FromJsonText(const std::string& text, const std::string& displayName);
@@ -33,6 +42,7 @@ public:
     uint64_t LastFrame() const { return events_.empty() ? 0 : events_.back().frame; }
 
 private:
+    static ScriptedPointer FromJson(const nlohmann::json& j, const std::string& displayName);
     std::vector<Event> events_;  // sorted by frame, stable
 };
 

@@ -15,6 +15,7 @@
 //
 // Text names come only from this registration, never from compiler names.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -60,6 +61,8 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;  // own fields, then merged base fields at lookup
     std::vector<MethodInfo> methods;
     std::vector<std::type_index> bases;
+    // Components: the per-frame moments the type overrides (FrameMoments.h).
+    uint8_t frameMoments = 7;  // all of them
     std::function<std::unique_ptr<Component>()> createComponent;
     std::function<std::unique_ptr<Asset>()> createAsset;
     // True when the object is of this type (or derives from it).

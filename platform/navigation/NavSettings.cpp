@@ -1,5 +1,8 @@
 #include "platform/navigation/NavSettings.h"
 
+#include <cmath>
+#include <sstream>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Exceptions.h"
@@ -7,34 +10,68 @@
 
 namespace platform {
 
+namespace {
+
+struct Range {
+    const char* name;
+    float NavSettings::*value;
+    float min, max;
+};
+
+// One table for the file reader and the in-code check.
+constexpr Range kRanges[] = {
+    {"agentRadius", &NavSettings::agentRadius, 0.0f, 50.0f},
+    {"agentHeight", &NavSettings::agentHeight, 0.01f, 100.0f},
+    {"maxClimb", &NavSettings::maxClimb, 0.0f, 100.0f},
+    {"maxSlope", &NavSettings::maxSlope, 0.0f, 90.0f},
+    {"cellSize", &NavSettings::cellSize, 0.01f, 100.0f},
+    {"cellHeight", &NavSettings::cellHeight, 0.01f, 100.0f},
+    {"minRegionSize", &NavSettings::minRegionSize, 0.0f, 1000.0f},
+    {"maxEdgeLength", &NavSettings::maxEdgeLength, 0.0f, 1000.0f},
+    {"detailSampleDistance", &NavSettings::detailSampleDistance, 1.0f, 1000.0f},
+};
+
+// Recast erodes by a byte-sized distance of twice the radius in cells.
+constexpr float kMaxRadiusCells = 127.0f;
+
+std::string Number(float v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+
+}  // namespace
+
+std::optional<NavSettings::Problem> NavSettings::Check() const {
+    for (const Range& r : kRanges) {
+        const float v = this->*r.value;
+        if (!(v >= r.min && v <= r.max))
+            return Problem{std::string("/") + r.name, "must be between " + Number(r.min) + " and " + Number(r.max)};
+    }
+    if (std::ceil(agentRadius / cellSize) > kMaxRadiusCells)
+        return Problem{"/agentRadius", "must be at most " + Number(kMaxRadiusCells) + " cells of cellSize (" +
+                                           Number(cellSize * kMaxRadiusCells) + ")"};
+    return std::nullopt;
+}
+
 void NavSettings::LoadFile(const std::string& path) { Load(ReadJsonFile(path), path); }
 
 void NavSettings::Load(const nlohmann::json& j, const std::string& file) {
     if (!j.is_object()) throw DataFileError(file, "/", "expected an object");
     NavSettings s = *this;
-    struct Field {
-        const char* name;
-        float* value;
-        bool positive;  // > 0, otherwise >= 0
-    };
-    const Field fields[] = {{"agentRadius", &s.agentRadius, false},    {"agentHeight", &s.agentHeight, true},
-                            {"maxClimb", &s.maxClimb, false},          {"maxSlope", &s.maxSlope, false},
-                            {"cellSize", &s.cellSize, true},           {"cellHeight", &s.cellHeight, true},
-                            {"minRegionSize", &s.minRegionSize, false}, {"maxEdgeLength", &s.maxEdgeLength, false},
-                            {"detailSampleDistance", &s.detailSampleDistance, false}};
     for (auto it = j.begin(); it != j.end(); ++it) {
-        const Field* f = nullptr;
-        for (const Field& candidate : fields)
-            if (it.key() == candidate.name) f = &candidate;
-        if (!f) throw DataFileError(file, "/" + it.key(), "unknown setting");
+        const Range* r = nullptr;
+        for (const Range& candidate : kRanges)
+            if (it.key() == candidate.name) r = &candidate;
+        if (!r) throw DataFileError(file, "/" + it.key(), "unknown setting");
         if (!it->is_number()) throw DataFileError(file, "/" + it.key(), "expected a number");
-        const float v = it->get<float>();
-        if (f->positive ? !(v > 0.0f) : !(v >= 0.0f))
-            throw DataFileError(file, "/" + it.key(), f->positive ? "must be greater than 0" : "must not be negative");
-        *f->value = v;
+        // Range-checked as a double: a float conversion of 1e300 is undefined.
+        const double v = it->get<double>();
+        if (!(v >= r->min && v <= r->max))
+            throw DataFileError(file, "/" + it.key(), "must be between " + Number(r->min) + " and " + Number(r->max));
+        s.*r->value = static_cast<float>(v);
     }
-    if (s.maxSlope > 90.0f) throw DataFileError(file, "/maxSlope", "must be at most 90 degrees");
-    if (s.detailSampleDistance < 1.0f) throw DataFileError(file, "/detailSampleDistance", "must be at least 1");
+    if (auto problem = s.Check()) throw DataFileError(file, problem->field, problem->text);
     *this = s;
 }
 

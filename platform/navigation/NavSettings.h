@@ -4,7 +4,11 @@
 // every field is optional:
 //   { "agentRadius": 0.5, "agentHeight": 2, "maxClimb": 0.4, "maxSlope": 45,
 //     "cellSize": 0.25, "cellHeight": 0.1 }
+// Every field has a range, checked when the file is read (or the settings
+// are set in code): the voxel counts derived from them must stay within
+// what the bake can represent.
 
+#include <optional>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
@@ -12,17 +16,37 @@
 namespace platform {
 
 struct NavSettings {
-    float agentRadius = 0.5f;   // world units kept free around walls and obstacles
-    float agentHeight = 2.0f;   // world units of clearance needed above the floor
-    float maxClimb = 0.4f;      // world units of ledge an agent steps up
-    float maxSlope = 45.0f;     // degrees
-    float cellSize = 0.25f;     // world units, horizontal voxel size [Limit: > 0]
-    float cellHeight = 0.1f;    // world units, vertical voxel size [Limit: > 0]
-    float minRegionSize = 4.0f; // cells across; smaller islands are dropped
-    float maxEdgeLength = 12.0f; // world units
-    float detailSampleDistance = 6.0f; // cells between height samples [Limit: >= 1]
+    // World units kept free around walls and obstacles [Limit: 0..50, and at
+    // most 127 cells of cellSize]. 0 leaves no margin.
+    float agentRadius = 0.5f;
+    // World units of clearance needed above the floor [Limit: 0.01..100].
+    float agentHeight = 2.0f;
+    // World units of ledge an agent steps up [Limit: 0..100].
+    float maxClimb = 0.4f;
+    // Degrees [Limit: 0..90].
+    float maxSlope = 45.0f;
+    // World units, horizontal voxel size [Limit: 0.01..100]. With the
+    // geometry's extent it gives the number of cells of a bake, which is
+    // capped (NavigationWorld::kMaxBakeCells).
+    float cellSize = 0.25f;
+    // World units, vertical voxel size [Limit: 0.01..100].
+    float cellHeight = 0.1f;
+    // Cells across; smaller islands are dropped [Limit: 0..1000].
+    float minRegionSize = 4.0f;
+    // World units; 0 leaves edges unsplit [Limit: 0..1000].
+    float maxEdgeLength = 12.0f;
+    // Cells between height samples [Limit: 1..1000].
+    float detailSampleDistance = 6.0f;
 
-    // Throws DataFileError naming the file and field.
+    // The first field out of range, as its JSON path and the problem.
+    struct Problem {
+        std::string field;  // "/cellSize"
+        std::string text;   // "must be between 0.01 and 100"
+    };
+    std::optional<Problem> Check() const;
+
+    // Throws DataFileError naming the file and field; leaves *this unchanged
+    // on error.
     void Load(const nlohmann::json& j, const std::string& fileName);
     void LoadFile(const std::string& path);
     bool operator==(const NavSettings&) const = default;

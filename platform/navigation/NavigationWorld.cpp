@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
@@ -71,10 +72,27 @@ struct NavigationWorld::CachedMesh {
 };
 
 namespace {
+using MeshPtr = std::unique_ptr<dtNavMesh, Deleter<dtNavMesh, dtFreeNavMesh>>;
+}
+
+namespace {
+
+struct BuildResult {
+    MeshPtr mesh;
+    std::string problem;  // why there is no mesh; empty when nothing was walkable
+};
+
+BuildResult Failed(std::string problem) { return {nullptr, std::move(problem)}; }
+
+std::string Number(double v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
 
 // Recast's solo-mesh pipeline over the boxes' triangles.
-std::unique_ptr<dtNavMesh, Deleter<dtNavMesh, dtFreeNavMesh>> BuildMesh(std::span<const NavBox> boxes,
-                                                                       const NavSettings& s) {
+BuildResult BuildMesh(std::span<const NavBox> boxes, const NavSettings& s) {
+    if (std::none_of(boxes.begin(), boxes.end(), [](const NavBox& b) { return b.walkable; })) return {};
     std::vector<float> verts;
     std::vector<int> tris;
     std::vector<unsigned char> areas;
@@ -89,6 +107,8 @@ std::unique_ptr<dtNavMesh, Deleter<dtNavMesh, dtFreeNavMesh>> BuildMesh(std::spa
         for (int i = 0; i < 8; ++i) {
             const glm::vec4 local((i & 4) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 1) ? 0.5f : -0.5f, 1.0f);
             corners[i] = glm::vec3(b.boxToWorld * local);
+            if (!std::isfinite(corners[i].x) || !std::isfinite(corners[i].y) || !std::isfinite(corners[i].z))
+                return Failed("a box corner lies beyond the range of numbers (a scale or position too large)");
             verts.insert(verts.end(), {corners[i].x, corners[i].y, corners[i].z});
         }
         const glm::vec3 centre = glm::vec3(b.boxToWorld * glm::vec4(0, 0, 0, 1));
@@ -112,7 +132,6 @@ std::unique_ptr<dtNavMesh, Deleter<dtNavMesh, dtFreeNavMesh>> BuildMesh(std::spa
             }
         }
     }
-    if (tris.empty()) return nullptr;
     const int nverts = static_cast<int>(verts.size() / 3);
     const int ntris = static_cast<int>(tris.size() / 3);
 
@@ -136,36 +155,54 @@ std::unique_ptr<dtNavMesh, Deleter<dtNavMesh, dtFreeNavMesh>> BuildMesh(std::spa
     cfg.detailSampleDist = cfg.cs * std::max(1.0f, s.detailSampleDistance);
     cfg.detailSampleMaxError = cfg.ch;
     rcCalcBounds(verts.data(), nverts, cfg.bmin, cfg.bmax);
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    // The grid's size in double first: Recast's own int conversion
+    // overflows on huge geometry, and a grid without cells crashes it.
+    const double sizeX = double(cfg.bmax[0]) - cfg.bmin[0], sizeZ = double(cfg.bmax[2]) - cfg.bmin[2];
+    const double cellsX = std::floor(sizeX / cfg.cs + 0.5), cellsZ = std::floor(sizeZ / cfg.cs + 0.5);
+    const double tall = (double(cfg.bmax[1]) - cfg.bmin[1]) / cfg.ch;
+    if (cellsX < 1.0 || cellsZ < 1.0)
+        return Failed("the geometry is " + Number(sizeX) + " x " + Number(sizeZ) +
+                      " world units across, less than one cell (cellSize " + Number(cfg.cs) + ")");
+    if (cellsX * cellsZ > NavigationWorld::kMaxBakeCells)
+        return Failed("the geometry spans " + Number(cellsX) + " x " + Number(cellsZ) + " cells of cellSize " +
+                      Number(cfg.cs) + ", more than the " + Number(NavigationWorld::kMaxBakeCells) +
+                      " a bake may use");
+    if (tall > RC_SPAN_MAX_HEIGHT)
+        return Failed("the geometry is " + Number(tall * cfg.ch) + " world units tall, more than " +
+                      std::to_string(RC_SPAN_MAX_HEIGHT) + " cells of cellHeight " + Number(cfg.ch));
+    cfg.width = static_cast<int>(cellsX);
+    cfg.height = static_cast<int>(cellsZ);
 
     rcContext ctx(false);
+    const std::string outOfMemory = "a step of the voxel bake failed (out of memory, or a mesh too large)";
     std::unique_ptr<rcHeightfield, Deleter<rcHeightfield, rcFreeHeightField>> hf(rcAllocHeightfield());
     if (!hf || !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-        return nullptr;
+        return Failed(outOfMemory);
     if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tris.data(), areas.data(), ntris, *hf, cfg.walkableClimb))
-        return nullptr;
+        return Failed(outOfMemory);
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
 
     std::unique_ptr<rcCompactHeightfield, Deleter<rcCompactHeightfield, rcFreeCompactHeightfield>> chf(
         rcAllocCompactHeightfield());
-    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf)) return nullptr;
+    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf)) return Failed(outOfMemory);
     hf.reset();
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return nullptr;
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return Failed(outOfMemory);
     // Monotone regions never hold holes, so obstacles do not make one huge
     // contour to triangulate: several times faster than watershed on an
     // arena, at the price of longer, thinner polygons (paths are unaffected).
-    if (!rcBuildRegionsMonotone(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return nullptr;
+    if (!rcBuildRegionsMonotone(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return Failed(outOfMemory);
 
     std::unique_ptr<rcContourSet, Deleter<rcContourSet, rcFreeContourSet>> cset(rcAllocContourSet());
-    if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) return nullptr;
+    if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) return Failed(outOfMemory);
     std::unique_ptr<rcPolyMesh, Deleter<rcPolyMesh, rcFreePolyMesh>> pmesh(rcAllocPolyMesh());
-    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return nullptr;
+    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return Failed(outOfMemory);
+    if (pmesh->npolys == 0)
+        return Failed("no walkable surface is left once obstacles and the agent radius are cut out");
     std::unique_ptr<rcPolyMeshDetail, Deleter<rcPolyMeshDetail, rcFreePolyMeshDetail>> dmesh(rcAllocPolyMeshDetail());
     if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
-        return nullptr;
-    if (pmesh->npolys == 0) return nullptr;
+        return Failed(outOfMemory);
     for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
 
     dtNavMeshCreateParams params{};
@@ -191,26 +228,82 @@ std::unique_ptr<dtNavMesh, Deleter<dtNavMesh, dtFreeNavMesh>> BuildMesh(std::spa
     params.buildBvTree = true;
     unsigned char* data = nullptr;
     int size = 0;
-    if (!dtCreateNavMeshData(&params, &data, &size)) return nullptr;
-    std::unique_ptr<dtNavMesh, Deleter<dtNavMesh, dtFreeNavMesh>> nav(dtAllocNavMesh());
+    if (!dtCreateNavMeshData(&params, &data, &size))
+        return Failed("the mesh has more vertices or polygons than one tile holds");
+    MeshPtr nav(dtAllocNavMesh());
     if (!nav || dtStatusFailed(nav->init(data, size, DT_TILE_FREE_DATA))) {
         dtFree(data);
-        return nullptr;
+        return Failed(outOfMemory);
     }
-    return nav;
+    return {std::move(nav), {}};
 }
 
 }  // namespace
 
 // ---- world --------------------------------------------------------------
 
+namespace {
+
+// Crowd radius floor (world units): the crowd's neighbour grid is sized by
+// it and cannot have cells of size 0, and avoidance divides by an agent's
+// radius (a radius of 0 leaves the agent standing).
+constexpr float kMinCrowdRadius = 0.05f;
+// Horizontal distance (world units) a surface slide may fall short of a
+// node's new spot and still count as reaching it.
+constexpr float kSlideTolerance = 0.01f;
+
+// Velocity samples per avoidance quality; the highest is the crowd's
+// default set.
+void SetAvoidanceLevels(dtCrowd& crowd) {
+    const unsigned char levels[NavAgent::kMaxAvoidanceQuality + 1][3] = {{5, 1, 1}, {5, 2, 2}, {7, 2, 3}, {7, 2, 5}};
+    for (int q = 0; q <= NavAgent::kMaxAvoidanceQuality; ++q) {
+        dtObstacleAvoidanceParams p = *crowd.getObstacleAvoidanceParams(q);
+        p.adaptiveDivs = levels[q][0];
+        p.adaptiveRings = levels[q][1];
+        p.adaptiveDepth = levels[q][2];
+        crowd.setObstacleAvoidanceParams(q, &p);
+    }
+}
+
+dtCrowdAgentParams AgentParams(const NavAgent& agent, NavAgent* userData) {
+    dtCrowdAgentParams p{};
+    p.radius = std::max(agent.Radius(), kMinCrowdRadius);
+    p.height = agent.Height();
+    p.maxAcceleration = agent.Acceleration();
+    p.maxSpeed = agent.Speed();
+    p.collisionQueryRange = p.radius * 12.0f;
+    p.pathOptimizationRange = p.radius * 30.0f;
+    p.separationWeight = agent.SeparationWeight();
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    if (agent.Avoidance()) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    if (agent.SeparationWeight() > 0.0f) p.updateFlags |= DT_CROWD_SEPARATION;
+    p.obstacleAvoidanceType = static_cast<unsigned char>(agent.AvoidanceQuality());
+    p.queryFilterType = 0;
+    p.userData = userData;
+    return p;
+}
+
+bool Steering(unsigned char targetState) {
+    return targetState != DT_CROWDAGENT_TARGET_NONE && targetState != DT_CROWDAGENT_TARGET_FAILED &&
+           targetState != DT_CROWDAGENT_TARGET_VELOCITY;
+}
+
+}  // namespace
+
 NavigationWorld::NavigationWorld(Runtime& runtime)
     : runtime_(runtime), query_(nullptr, FreeQuery), crowd_(nullptr, FreeCrowd) {
     const std::string& root = runtime.Options().assetRoot;
-    if (!root.empty()) {
-        const std::filesystem::path file = std::filesystem::path(root) / "settings" / "Navigation.json";
-        std::error_code ec;
-        if (std::filesystem::exists(file, ec)) settings_.LoadFile(file.string());
+    if (root.empty()) return;
+    const std::filesystem::path file = std::filesystem::path(root) / "settings" / "Navigation.json";
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return;
+    try {
+        settings_.LoadFile(file.string());
+    } catch (const DataFileError& e) {
+        // Said once; the scenes run without a mesh rather than on settings
+        // nobody wrote.
+        settingsFailed_ = true;
+        runtime_.GetLog().Error(std::string("Navigation is off: ") + e.what());
     }
 }
 
@@ -223,7 +316,10 @@ NavigationWorld::~NavigationWorld() {
 }
 
 void NavigationWorld::SetSettings(const NavSettings& settings) {
+    if (auto problem = settings.Check())
+        throw ArgumentOutOfRangeException("Navigation setting " + problem->field.substr(1) + " " + problem->text + ".");
     settings_ = settings;
+    settingsFailed_ = false;
     dirty_ = true;
 }
 
@@ -231,7 +327,7 @@ void NavigationWorld::SetCrowdCapacity(int capacity) {
     if (capacity < 1 || capacity > kMaxCrowdCapacity)
         throw ArgumentOutOfRangeException("Crowd capacity must be between 1 and " + std::to_string(kMaxCrowdCapacity) +
                                           ".");
-    capacity_ = std::max(capacity, static_cast<int>(agents_.size()));
+    capacity_ = std::max(capacity, activeCount_);
     if (crowd_) RebuildCrowd(capacity_);
 }
 
@@ -250,12 +346,13 @@ std::vector<NavBox> NavigationWorld::CollectBoxes() const {
 
 bool NavigationWorld::Bake() {
     const std::vector<NavBox> boxes = CollectBoxes();
-    dirty_ = false;
-    return Bake(boxes);
+    const Scene* scene = runtime_.ActiveScene();
+    return Bake(boxes, scene ? "scene '" + scene->Name() + "'" : std::string("the persistent scene"));
 }
 
-bool NavigationWorld::Bake(std::span<const NavBox> boxes) {
+bool NavigationWorld::Bake(std::span<const NavBox> boxes, const std::string& source) {
     dirty_ = false;  // this mesh holds until the scenes' geometry changes
+    if (settingsFailed_) return UseMesh(nullptr);
     const uint64_t key = GeometryKey(boxes, settings_);
     for (size_t i = 0; i < cache_.size(); ++i) {
         if (cache_[i].first == key) {
@@ -265,21 +362,23 @@ bool NavigationWorld::Bake(std::span<const NavBox> boxes) {
             return UseMesh(hit.second);
         }
     }
-    auto mesh = std::make_shared<CachedMesh>();
-    mesh->mesh = BuildMesh(boxes, settings_);
+    BuildResult built = BuildMesh(boxes, settings_);
     ++bakeCount_;
-    if (!mesh->mesh) {
-        if (std::any_of(boxes.begin(), boxes.end(), [](const NavBox& b) { return b.walkable; }))
-            runtime_.GetLog().Warning("The navigation mesh could not be built from the walkable geometry.");
+    if (!built.mesh) {
+        if (!built.problem.empty())
+            runtime_.GetLog().Error("The navigation mesh of " + source + " was not built: " + built.problem + ".");
         return UseMesh(nullptr);
     }
+    auto mesh = std::make_shared<CachedMesh>();
+    mesh->mesh = std::move(built.mesh);
     cache_.emplace_back(key, mesh);
     if (static_cast<int>(cache_.size()) > kMaxCachedMeshes) cache_.erase(cache_.begin());
     return UseMesh(mesh);
 }
 
 bool NavigationWorld::UseMesh(const std::shared_ptr<CachedMesh>& mesh) {
-    // Agents keep where they are and where they go across a new mesh.
+    // Agents keep where they are and where they go across a new mesh; their
+    // corridors belong to the old one.
     struct Saved {
         glm::vec3 position;
         bool hasTarget;
@@ -292,13 +391,16 @@ bool NavigationWorld::UseMesh(const std::shared_ptr<CachedMesh>& mesh) {
                          a->hasDestination_, a->destination_});
     crowd_.reset();
     query_.reset();
+    activeCount_ = 0;
     for (NavAgent* a : agents_) a->crowdIndex_ = -1;
     mesh_ = mesh;
     if (!mesh_) return false;
     query_.reset(dtAllocNavMeshQuery());
     if (!query_ || dtStatusFailed(query_->init(mesh_->mesh.get(), kMaxQueryNodes)))
         throw InvalidOperationException("The navigation query could not be created.");
-    RebuildCrowd(capacity_);
+    float radius = std::max(settings_.agentRadius, kMinCrowdRadius);
+    for (NavAgent* a : agents_) radius = std::max(radius, a->radius_);
+    CreateCrowd(CapacityFor(agents_.size()), radius);
     for (size_t i = 0; i < agents_.size(); ++i) {
         PlaceInCrowd(*agents_[i], saved[i].position);
         if (saved[i].hasTarget) RequestDestination(*agents_[i], saved[i].target);
@@ -315,24 +417,77 @@ bool NavigationWorld::HasMesh() { return EnsureMesh(); }
 
 const dtNavMesh* NavigationWorld::Mesh() { return EnsureMesh() ? mesh_->mesh.get() : nullptr; }
 
-void NavigationWorld::RebuildCrowd(int capacity) {
-    float radius = settings_.agentRadius;
-    for (NavAgent* a : agents_) radius = std::max(radius, a->radius_);
-    std::vector<std::pair<glm::vec3, bool>> state;
-    if (crowd_) {
-        for (NavAgent* a : agents_) state.emplace_back(a->crowdIndex_ >= 0 ? AgentPosition(*a) : glm::vec3(0.0f), a->crowdIndex_ >= 0);
-    }
+int NavigationWorld::CapacityFor(size_t agents) const {
+    int capacity = capacity_;
+    while (static_cast<size_t>(capacity) < agents && capacity < kMaxCrowdCapacity)
+        capacity = std::min(capacity * 2, kMaxCrowdCapacity);
+    return capacity;
+}
+
+void NavigationWorld::CreateCrowd(int capacity, float radius) {
     crowd_.reset(dtAllocCrowd());
     if (!crowd_ || !crowd_->init(capacity, radius, mesh_->mesh.get()))
         throw InvalidOperationException("The navigation crowd could not be created for " + std::to_string(capacity) +
                                         " agents.");
+    SetAvoidanceLevels(*crowd_);
     capacity_ = capacity;
     crowdRadius_ = radius;
+}
+
+void NavigationWorld::RebuildCrowd(int capacity) {
+    // Same mesh, new size or radius: every agent carries over as it is,
+    // mid-path and at speed. Only a path search still queued is asked again.
+    struct Carried {
+        NavAgent* agent;
+        glm::vec3 pos, vel, dvel, nvel;
+        float desiredSpeed, topologyOptTime, targetReplanTime;
+        bool partial;
+        unsigned char targetState;
+        dtPolyRef targetRef;
+        glm::vec3 targetPos, corridorTarget;
+        std::vector<dtPolyRef> path;
+    };
+    auto vec = [](const float* v) { return glm::vec3(v[0], v[1], v[2]); };
+    std::vector<Carried> carried;
+    carried.reserve(static_cast<size_t>(activeCount_));
+    for (NavAgent* a : agents_) {
+        if (a->crowdIndex_ < 0) continue;
+        const dtCrowdAgent* ca = crowd_->getAgent(a->crowdIndex_);
+        carried.push_back({a, vec(ca->npos), vec(ca->vel), vec(ca->dvel), vec(ca->nvel), ca->desiredSpeed,
+                           ca->topologyOptTime, ca->targetReplanTime, ca->partial, ca->targetState, ca->targetRef,
+                           vec(ca->targetPos), vec(ca->corridor.getTarget()),
+                           std::vector<dtPolyRef>(ca->corridor.getPath(),
+                                                  ca->corridor.getPath() + ca->corridor.getPathCount())});
+    }
+    float radius = std::max(settings_.agentRadius, kMinCrowdRadius);
+    for (NavAgent* a : agents_) radius = std::max(radius, a->radius_);
+    CreateCrowd(capacity, radius);
+    activeCount_ = 0;
     for (NavAgent* a : agents_) a->crowdIndex_ = -1;
-    for (size_t i = 0; i < state.size(); ++i) {
-        if (!state[i].second) continue;
-        PlaceInCrowd(*agents_[i], state[i].first);
-        if (agents_[i]->hasDestination_) RequestDestination(*agents_[i], agents_[i]->destination_);
+    for (Carried& c : carried) {
+        NavAgent& agent = *c.agent;
+        const dtCrowdAgentParams p = AgentParams(agent, &agent);
+        const int idx = crowd_->addAgent(&c.pos.x, &p);
+        if (idx < 0) continue;  // placed again next frame
+        agent.crowdIndex_ = idx;
+        ++activeCount_;
+        dtCrowdAgent* ca = crowd_->getEditableAgent(idx);
+        if (!c.path.empty()) ca->corridor.setCorridor(&c.corridorTarget.x, c.path.data(), static_cast<int>(c.path.size()));
+        dtVcopy(ca->npos, &c.pos.x);
+        dtVcopy(ca->vel, &c.vel.x);
+        dtVcopy(ca->dvel, &c.dvel.x);
+        dtVcopy(ca->nvel, &c.nvel.x);
+        ca->desiredSpeed = c.desiredSpeed;
+        ca->partial = c.partial;
+        ca->topologyOptTime = c.topologyOptTime;
+        ca->targetReplanTime = c.targetReplanTime;
+        if (c.targetState == DT_CROWDAGENT_TARGET_VALID || !Steering(c.targetState)) {
+            ca->targetState = c.targetState;
+            ca->targetRef = c.targetRef;
+            dtVcopy(ca->targetPos, &c.targetPos.x);
+        } else {
+            crowd_->requestMoveTarget(idx, c.targetRef, &c.targetPos.x);
+        }
     }
 }
 
@@ -363,19 +518,7 @@ void NavigationWorld::AddAgent(NavAgent& agent) {
 }
 
 void NavigationWorld::PlaceInCrowd(NavAgent& agent, const glm::vec3& position) {
-    if (!crowd_) return;
-    if (agent.radius_ > crowdRadius_) {
-        RebuildCrowd(capacity_);
-        if (agent.crowdIndex_ >= 0) return;
-    }
-    int active = 0;
-    for (NavAgent* a : agents_) active += a->crowdIndex_ >= 0 ? 1 : 0;
-    if (active >= capacity_) {
-        if (capacity_ >= kMaxCrowdCapacity)
-            throw InvalidOperationException("The navigation crowd is full (" + std::to_string(capacity_) +
-                                            " agents); agent '" + agent.Owner().Name() + "' cannot join it.");
-        RebuildCrowd(std::min(capacity_ * 2, kMaxCrowdCapacity));
-    }
+    if (!crowd_ || agent.crowdIndex_ >= 0) return;
     glm::vec3 onMesh = position;
     if (!NearestPoly(position, kPlaceExtents, onMesh)) {
         // Retried every frame; said once until it gets onto the mesh.
@@ -385,32 +528,28 @@ void NavigationWorld::PlaceInCrowd(NavAgent& agent, const glm::vec3& position) {
         return;
     }
     agent.reportedOffMesh_ = false;
-    dtCrowdAgentParams p{};
-    p.radius = agent.radius_;
-    p.height = agent.height_;
-    p.maxAcceleration = agent.acceleration_;
-    p.maxSpeed = agent.speed_;
-    p.collisionQueryRange = agent.radius_ * 12.0f;
-    p.pathOptimizationRange = agent.radius_ * 30.0f;
-    p.separationWeight = 2.0f;
-    // No separation steering: it pushes agents apart over the whole query
-    // range and keeps them from settling on their goals. Collisions are
-    // still resolved, and avoidance steers around neighbours.
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS |
-                    DT_CROWD_OPTIMIZE_TOPO;
-    p.obstacleAvoidanceType = 0;
-    p.queryFilterType = 0;
-    p.userData = &agent;
+    if (agent.radius_ > crowdRadius_) RebuildCrowd(capacity_);
+    if (activeCount_ >= capacity_) {
+        if (capacity_ >= kMaxCrowdCapacity)
+            throw InvalidOperationException("The navigation crowd is full (" + std::to_string(capacity_) +
+                                            " agents); agent '" + agent.Owner().Name() + "' cannot join it.");
+        RebuildCrowd(std::min(capacity_ * 2, kMaxCrowdCapacity));
+    }
+    const dtCrowdAgentParams p = AgentParams(agent, &agent);
     const int idx = crowd_->addAgent(&onMesh.x, &p);
     if (idx < 0)
         throw InvalidOperationException("The navigation crowd refused agent '" + agent.Owner().Name() + "'.");
     agent.crowdIndex_ = idx;
+    ++activeCount_;
     agent.Node().SetPosition(onMesh + glm::vec3(0, agent.baseOffset_, 0));
 }
 
 void NavigationWorld::RemoveAgent(NavAgent& agent) {
     if (agent.world_ != this) return;
-    if (crowd_ && agent.crowdIndex_ >= 0) crowd_->removeAgent(agent.crowdIndex_);
+    if (crowd_ && agent.crowdIndex_ >= 0) {
+        crowd_->removeAgent(agent.crowdIndex_);
+        --activeCount_;
+    }
     agent.crowdIndex_ = -1;
     NavAgent* last = agents_.back();
     agents_[static_cast<size_t>(agent.listIndex_)] = last;
@@ -422,17 +561,8 @@ void NavigationWorld::RemoveAgent(NavAgent& agent) {
 
 void NavigationWorld::UpdateAgentParameters(NavAgent& agent) {
     if (!crowd_ || agent.crowdIndex_ < 0) return;
-    if (agent.radius_ > crowdRadius_) {
-        RebuildCrowd(capacity_);
-        return;
-    }
-    dtCrowdAgentParams p = crowd_->getAgent(agent.crowdIndex_)->params;
-    p.radius = agent.radius_;
-    p.height = agent.height_;
-    p.maxAcceleration = agent.acceleration_;
-    p.maxSpeed = agent.speed_;
-    p.collisionQueryRange = agent.radius_ * 12.0f;
-    p.pathOptimizationRange = agent.radius_ * 30.0f;
+    if (agent.radius_ > crowdRadius_) RebuildCrowd(capacity_);  // takes the new parameters
+    const dtCrowdAgentParams p = AgentParams(agent, &agent);
     crowd_->updateAgentParameters(agent.crowdIndex_, &p);
 }
 
@@ -456,34 +586,67 @@ void NavigationWorld::ResetAgentPath(NavAgent& agent) {
 bool NavigationWorld::WarpAgent(NavAgent& agent, const glm::vec3& point) {
     if (!EnsureMesh()) return false;
     glm::vec3 onMesh;
-    if (!NearestPoly(point, kPlaceExtents, onMesh)) return false;
+    const dtPolyRef ref = NearestPoly(point, kPlaceExtents, onMesh);
+    if (!ref) return false;
     agent.hasDestination_ = false;
-    if (agent.crowdIndex_ >= 0) {
-        crowd_->removeAgent(agent.crowdIndex_);
-        agent.crowdIndex_ = -1;
-        PlaceInCrowd(agent, onMesh);
-    } else {
-        agent.Node().SetPosition(onMesh + glm::vec3(0, agent.baseOffset_, 0));
-    }
+    agent.Node().SetPosition(onMesh + glm::vec3(0, agent.baseOffset_, 0));
+    if (agent.crowdIndex_ < 0) return true;
+    dtCrowdAgent* ca = crowd_->getEditableAgent(agent.crowdIndex_);
+    ca->corridor.reset(ref, &onMesh.x);
+    ca->boundary.reset();
+    ca->partial = false;
+    dtVcopy(ca->npos, &onMesh.x);
+    dtVset(ca->vel, 0, 0, 0);
+    dtVset(ca->dvel, 0, 0, 0);
+    dtVset(ca->nvel, 0, 0, 0);
+    crowd_->resetMoveTarget(agent.crowdIndex_);
     return true;
 }
 
 void NavigationWorld::SyncAgentFromNode(NavAgent& agent) {
     if (!crowd_ || agent.crowdIndex_ < 0) return;
     const glm::vec3 feet = agent.Node().Position() - glm::vec3(0, agent.baseOffset_, 0);
-    const dtCrowdAgent* ca = crowd_->getAgent(agent.crowdIndex_);
-    const glm::vec3 at(ca->npos[0], ca->npos[1], ca->npos[2]);
-    if (glm::length(feet - at) < 1e-4f) return;
-    glm::vec3 onMesh;
-    if (!NearestPoly(feet, kPlaceExtents, onMesh)) return;  // off the mesh: the agent stays where it was
-    const bool had = agent.hasDestination_;
-    const glm::vec3 target = agent.destination_;
-    crowd_->removeAgent(agent.crowdIndex_);
-    agent.crowdIndex_ = -1;
-    const glm::vec3 keep = agent.Node().Position();
-    PlaceInCrowd(agent, onMesh);
-    agent.Node().SetPosition(keep);  // the script's placement stands until the crowd moves it
-    if (had) RequestDestination(agent, target);
+    const float* at = crowd_->getAgent(agent.crowdIndex_)->npos;
+    if (glm::length(feet - glm::vec3(at[0], at[1], at[2])) < 1e-4f) return;
+    MoveInCrowd(agent, feet);
+}
+
+void NavigationWorld::MoveInCrowd(NavAgent& agent, const glm::vec3& feet) {
+    dtCrowdAgent* ca = crowd_->getEditableAgent(agent.crowdIndex_);
+    const dtQueryFilter* filter = crowd_->getFilter(ca->params.queryFilterType);
+    auto flatDistance = [](const float* p, const glm::vec3& q) { return glm::length(glm::vec2(p[0] - q.x, p[2] - q.z)); };
+    // A short move slides along the surface and keeps the corridor, so the
+    // path, target and velocity carry on untouched.
+    bool slid = ca->corridor.movePosition(&feet.x, query_.get(), filter);
+    if (!slid || flatDistance(ca->corridor.getPos(), feet) > kSlideTolerance) {
+        // Stopped short: fine when the spot is past the mesh's edge and the
+        // slide got as near as the mesh allows.
+        glm::vec3 onMesh;
+        const dtPolyRef ref = NearestPoly(feet, kPlaceExtents, onMesh);
+        if (!ref) {
+            // Off the mesh: the agent stays at the edge it slid to.
+            dtVcopy(ca->npos, ca->corridor.getPos());
+            return;
+        }
+        slid = slid && flatDistance(ca->corridor.getPos(), onMesh) <= kSlideTolerance;
+        if (!slid) {
+            // A jump, or a wall in between: start the corridor at the new
+            // spot and search the path to the same target again.
+            ca->corridor.reset(ref, &onMesh.x);
+            ca->boundary.reset();
+            ca->partial = false;
+            if (Steering(ca->targetState)) {
+                const dtPolyRef targetRef = ca->targetRef;
+                const glm::vec3 targetPos(ca->targetPos[0], ca->targetPos[1], ca->targetPos[2]);
+                crowd_->requestMoveTarget(agent.crowdIndex_, targetRef, &targetPos.x);
+            }
+        }
+    }
+    dtVcopy(ca->npos, ca->corridor.getPos());
+    // An agent holding the spot it arrived at holds the new one instead of
+    // walking back.
+    if (!agent.hasDestination_ && Steering(ca->targetState))
+        crowd_->requestMoveTarget(agent.crowdIndex_, ca->corridor.getFirstPoly(), ca->npos);
 }
 
 glm::vec3 NavigationWorld::AgentPosition(const NavAgent& agent) const {

@@ -6,12 +6,18 @@
 // scenes the first time it is needed after they changed (a level copy
 // created, a walkable object enabled or removed). Baked meshes are kept by a
 // key of their input geometry and settings, so loading the same level again
-// reuses its mesh without baking. All agents move together in one crowd,
-// every frame after the routines; the crowd grows when full.
+// reuses its mesh without baking. A bake that cannot be made (bad
+// settings, geometry without extent or too large for kMaxBakeCells) leaves
+// the scene without a mesh and says why once, at error level.
+//
+// All agents move together in one crowd, every frame after the routines.
+// The crowd doubles when full, carrying every agent over with its path,
+// target and velocity.
 
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -39,6 +45,10 @@ class NavigationWorld : public Subsystem {
 public:
     // The crowd never holds more (an add beyond it throws).
     static constexpr int kMaxCrowdCapacity = 4096;
+    // Horizontal cells a bake may use (1024 x 1024; 256 x 256 world units at
+    // the default cell size, a 20 x 60 arena takes about 19,000). Bounds the
+    // bake's memory (tens of MB) and time.
+    static constexpr double kMaxBakeCells = 1048576.0;
 
     explicit NavigationWorld(Runtime& runtime);
     ~NavigationWorld() override;
@@ -49,13 +59,15 @@ public:
     void OnLateFrame(float deltaTime) override;
 
     const NavSettings& Settings() const { return settings_; }
+    // Throws ArgumentOutOfRangeException naming the field out of range.
     void SetSettings(const NavSettings& settings);
 
     // Bakes (or takes from the cache) the mesh of the scenes' geometry now.
     // False when there is no walkable geometry or the bake failed.
     bool Bake();
     // Bakes from explicit boxes (tools, benchmarks); true on success.
-    bool Bake(std::span<const NavBox> boxes);
+    // source names the geometry in the message of a failed bake.
+    bool Bake(std::span<const NavBox> boxes, const std::string& source = "the given geometry");
     bool HasMesh();
     // Geometry changed: the next use bakes again (or hits the cache).
     void MarkGeometryChanged() { dirty_ = true; }
@@ -74,6 +86,8 @@ public:
     const dtNavMesh* Mesh();
 
     size_t AgentCount() const { return agents_.size(); }
+    // Agents in the crowd (on the mesh).
+    int CrowdAgentCount() const { return activeCount_; }
     int CrowdCapacity() const { return capacity_; }
     // Starting capacity; a full crowd doubles, up to kMaxCrowdCapacity.
     void SetCrowdCapacity(int capacity);
@@ -97,13 +111,17 @@ private:
     bool EnsureMesh();
     std::vector<NavBox> CollectBoxes() const;
     bool UseMesh(const std::shared_ptr<CachedMesh>& mesh);
+    void CreateCrowd(int capacity, float radius);
     void RebuildCrowd(int capacity);
+    int CapacityFor(size_t agents) const;
     void PlaceInCrowd(NavAgent& agent, const glm::vec3& position);
+    void MoveInCrowd(NavAgent& agent, const glm::vec3& feet);
     void WriteNode(NavAgent& agent, float dt);
     unsigned NearestPoly(const glm::vec3& p, const float* halfExtents, glm::vec3& nearest) const;
 
     Runtime& runtime_;
     NavSettings settings_;
+    bool settingsFailed_ = false;  // the settings file was refused: no mesh
     bool dirty_ = true;
     int bakeCount_ = 0;
     std::vector<std::pair<uint64_t, std::shared_ptr<CachedMesh>>> cache_;  // most recent last
@@ -112,6 +130,7 @@ private:
     std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> crowd_;
     int capacity_ = 128;
     float crowdRadius_ = 0.0f;
+    int activeCount_ = 0;
     std::vector<NavAgent*> agents_;
     std::vector<float> scratch_;
 };

@@ -1,6 +1,7 @@
 #include "platform/render/Camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -51,16 +52,21 @@ glm::mat4 Camera::ProjectionMatrix() const {
 }
 
 Ray Camera::ScreenPointToRay(const glm::vec3& screenPoint) const {
+    // From the camera's own axes rather than an inverted view-projection, so
+    // the centre ray is the forward axis exactly (a level camera gives a
+    // level ray, not one tilted by rounding).
     const glm::vec2 s = ScreenSize();
     const glm::vec2 ndc(2.0f * screenPoint.x / s.x - 1.0f, 2.0f * screenPoint.y / s.y - 1.0f);
-    const glm::mat4 inv = glm::inverse(ProjectionMatrix() * ViewMatrix());
-    glm::vec4 a = inv * glm::vec4(ndc, -1.0f, 1.0f);
-    glm::vec4 b = inv * glm::vec4(ndc, 1.0f, 1.0f);
-    a /= a.w;
-    b /= b.w;
+    const float tanHalf = std::tan(glm::radians(fieldOfView_) * 0.5f);
+    const SceneNode& n = Node();
+    const glm::vec3 forward = n.Forward();
+    glm::vec3 offset(0.0f);  // across the image plane at depth 1
+    if (ndc.x != 0.0f) offset += n.Right() * (ndc.x * tanHalf * Aspect());
+    if (ndc.y != 0.0f) offset += n.Up() * (ndc.y * tanHalf);
+    const glm::vec3 toNear = forward + offset;
     Ray r;
-    r.origin = glm::vec3(a);
-    r.direction = glm::normalize(glm::vec3(b - a));
+    r.origin = n.Position() + toNear * near_;
+    r.direction = glm::normalize(toNear);
     return r;
 }
 

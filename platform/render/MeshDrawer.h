@@ -1,11 +1,21 @@
 #pragma once
-// Draws one mesh at its node's pose with an ordered list of materials. Slot
-// 0 paints the mesh; every further slot paints it again on top (same depth),
-// so the last filled slot is the colour seen. Replacing a slot repaints
-// (levels paint their bases by replacing slot 2).
+// Draws a mesh at its node's pose with an ordered list of material slots.
+//
+// With a model (a MeshModel asset), each part is painted by the slot it is
+// bound to, so replacing slot 2 recolours only the parts of slot 2. A part
+// whose slot the drawer does not have falls back to slot 0 (and to the
+// default grey when the drawer has no slots at all); an empty slot paints
+// its parts nothing.
+//
+// Without a model the single mesh is painted by slot 0 and again by every
+// further slot on top (same depth), so the last filled slot is the colour
+// seen.
 //
 //   {"type": "Platform.MeshDrawer", "mesh": "Capsule",
 //    "materials": [{"asset": "materials/Blue"}]}
+//   {"type": "Platform.MeshDrawer", "model": {"asset": "models/EnemyBase"},
+//    "materials": [{"asset": "materials/Stone"}, {"asset": "materials/Wood"},
+//                  {"asset": "materials/Red"}]}
 
 #include <string>
 #include <vector>
@@ -15,6 +25,7 @@
 #include "platform/core/TypeBuilder.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshModel.h"
 #include "platform/render/RenderFields.h"
 
 namespace platform {
@@ -22,12 +33,17 @@ namespace platform {
 class MeshDrawer : public Behaviour {
 public:
     static void Describe(TypeBuilder<MeshDrawer>& t) {
-        t.Field("mesh", &MeshDrawer::shape_).Field("materials", &MeshDrawer::materials_);
+        t.Field("mesh", &MeshDrawer::shape_)
+            .Field("model", &MeshDrawer::model_)
+            .Field("materials", &MeshDrawer::materials_);
     }
 
     const Mesh& GetMesh() const { return Mesh::Primitive(shape_); }
     PrimitiveShape Shape() const { return shape_; }
     void SetShape(PrimitiveShape shape) { shape_ = shape; }
+    // Parts drawn instead of the single mesh; empty: the mesh alone.
+    const Ref<MeshModel>& Model() const { return model_; }
+    void SetModel(Ref<MeshModel> model) { model_ = std::move(model); }
 
     // First slot (empty list: none).
     Ref<Material> GetMaterial() const { return materials_.empty() ? Ref<Material>() : materials_[0]; }
@@ -47,6 +63,7 @@ public:
 
 private:
     PrimitiveShape shape_ = PrimitiveShape::Cube;
+    Ref<MeshModel> model_;
     std::vector<Ref<Material>> materials_;
 };
 

@@ -12,6 +12,7 @@
 #include "platform/render/GlBackend.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshDrawer.h"
+#include "platform/render/MeshModel.h"
 #include "platform/render/WorldText.h"
 
 namespace platform {
@@ -96,6 +97,26 @@ MeshBatch& Renderer::BatchFor(int slot, const Mesh* mesh, const Material* materi
     return *b;
 }
 
+void Renderer::AddMesh(const Mesh& mesh, const glm::mat4& model, const Material& mat, int slot,
+                       const glm::vec3& camForward) {
+    if (mat.Transparent()) {
+        if (transparentUsed_ == transparentPool_.size()) transparentPool_.push_back(std::make_unique<MeshBatch>());
+        MeshBatch& b = *transparentPool_[transparentUsed_++];
+        b.mesh = &mesh;
+        b.material = &mat;
+        b.slot = slot;
+        b.color = mat.Color();
+        b.transparent = true;
+        b.models.assign(1, model);
+        b.sortDistance = glm::dot(glm::vec3(model[3]) - frame_.cameraPosition, camForward);
+        frame_.transparent.push_back(&b);
+        return;
+    }
+    MeshBatch& b = BatchFor(slot, &mesh, &mat);
+    b.color = mat.Color();
+    b.models.push_back(model);
+}
+
 const FrameDrawList& Renderer::BuildDrawList() {
     FrameDrawList& f = frame_;
     f.opaque.clear();
@@ -140,30 +161,24 @@ const FrameDrawList& Renderer::BuildDrawList() {
             continue;
         }
         ++i;
-        const Mesh& mesh = d->GetMesh();
-        const glm::mat4& model = d->Node().WorldMatrix();
-        const size_t slots = std::max<size_t>(1, d->MaterialCount());
-        for (size_t s = 0; s < slots; ++s) {
-            const Material* mat = d->MaterialCount() == 0 ? &DefaultMaterial() : d->MaterialSlots()[s].Get();
-            if (!mat) continue;  // an empty slot paints nothing
-            if (mat->Transparent()) {
-                if (transparentUsed_ == transparentPool_.size())
-                    transparentPool_.push_back(std::make_unique<MeshBatch>());
-                MeshBatch& b = *transparentPool_[transparentUsed_++];
-                b.mesh = &mesh;
-                b.material = mat;
-                b.slot = static_cast<int>(s);
-                b.color = mat->Color();
-                b.transparent = true;
-                b.models.assign(1, model);
-                b.sortDistance = glm::dot(glm::vec3(model[3]) - f.cameraPosition, camForward);
-                f.transparent.push_back(&b);
-            } else {
-                MeshBatch& b = BatchFor(static_cast<int>(s), &mesh, mat);
-                b.color = mat->Color();
-                b.models.push_back(model);
+        const glm::mat4& world = d->Node().WorldMatrix();
+        const auto& slots = d->MaterialSlots();
+        if (const MeshModel* m = d->Model().Get()) {
+            const auto& parts = m->Parts();
+            const auto& locals = m->LocalMatrices();
+            for (size_t p = 0; p < parts.size(); ++p) {
+                const size_t s = static_cast<size_t>(parts[p].slot);
+                const Material* mat = slots.empty()       ? &DefaultMaterial()
+                                      : s < slots.size() ? slots[s].Get()
+                                                         : slots[0].Get();
+                if (mat) AddMesh(Mesh::Primitive(parts[p].mesh), world * locals[p], *mat, parts[p].slot, camForward);
             }
+            continue;
         }
+        const Mesh& mesh = d->GetMesh();
+        if (slots.empty()) AddMesh(mesh, world, DefaultMaterial(), 0, camForward);
+        for (size_t s = 0; s < slots.size(); ++s)
+            if (const Material* mat = slots[s].Get()) AddMesh(mesh, world, *mat, static_cast<int>(s), camForward);
     }
     for (auto& [key, b] : batches_)
         if (!b->models.empty()) f.opaque.push_back(b.get());
@@ -175,15 +190,29 @@ const FrameDrawList& Renderer::BuildDrawList() {
     std::sort(f.transparent.begin(), f.transparent.end(),
               [](const MeshBatch* a, const MeshBatch* b) { return a->sortDistance > b->sortDistance; });
 
-    // Labels: readable from whichever side the camera sees them.
+    // Labels: never mirrored or upside down, whichever way the camera sees them.
     const Font& font = Font::Default();
     for (const auto& r : texts_) {
         const WorldText* t = r.Get();
         if (!t || !t->IsActiveAndEnabled() || t->Text().empty()) continue;
         const SceneNode& n = t->Node();
         const float size = t->Size() * n.WorldScale().y;
-        const float side = glm::dot(n.Forward(), camForward) >= 0.0f ? 1.0f : -1.0f;
-        const glm::vec3 right = n.Right() * side, up = n.Up();
+        glm::vec3 right = camRight, up = camUp;
+        if (!t->FaceCamera()) {
+            right = n.Right();
+            up = n.Up();
+            const glm::vec3 toLabel = n.Position() - f.cameraPosition;
+            // Seen from its front (+Z toward the camera): lay the line the other way.
+            if (glm::dot(n.Forward(), toLabel) < 0.0f) right = -right;
+            // Its up drawn pointing down the screen (a parent turned round):
+            // half a turn in its own plane keeps it unmirrored and upright.
+            // Sign of the screen-y change along up, perspective included.
+            const float depth = glm::dot(toLabel, camForward);
+            if (glm::dot(up, camUp) * depth - glm::dot(toLabel, camUp) * glm::dot(up, camForward) < 0.0f) {
+                right = -right;
+                up = -up;
+            }
+        }
         const float w = font.MeasureWidth(t->Text(), size);
         const float h = size * static_cast<float>(font.LineCount(t->Text()));
         const glm::vec2 frac = TextAnchorFraction(t->Alignment());

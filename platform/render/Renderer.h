@@ -1,9 +1,10 @@
 #pragma once
 // Draws the scene: every enabled MeshDrawer, WorldText, live particle and
-// billboard source seen by the main camera, lit by the scene's DirectionalLight. Opaque
-// drawers are grouped by (material slot, mesh, material) and each group is
-// one instanced draw call, so a thousand characters made of a few shapes and
-// colours cost a handful of calls; see Stats(). All labels share one call.
+// billboard source seen by the main camera, lit by the scene's
+// DirectionalLight. Opaque drawers (and the parts of model drawers) are
+// grouped by (material slot, mesh, material) and each group is one instanced
+// draw call, so a thousand characters made of a few shapes and colours cost a
+// handful of calls; see Stats(). All labels share one call.
 //
 // Headless runtimes build the same draw lists (and statistics) without a GPU;
 // the window host attaches the GL backend with AttachGpu.
@@ -117,6 +118,9 @@ public:
 
 private:
     MeshBatch& BatchFor(int slot, const Mesh* mesh, const Material* material);
+    // One mesh instance into its batch (opaque) or the sorted list (transparent).
+    void AddMesh(const Mesh& mesh, const glm::mat4& model, const Material& material, int slot,
+                 const glm::vec3& camForward);
     void CountStats();
 
     Runtime& runtime_;

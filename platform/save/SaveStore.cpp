@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 
@@ -50,6 +51,11 @@ SaveStore::Candidate SaveStore::Examine(const std::string& path, const std::stri
     if (c.document.is_discarded()) {
         c.state = Candidate::State::Damaged;
         c.problem = "not valid JSON";
+        return c;
+    }
+    if (!JsonNestingFits(c.document)) {
+        c.state = Candidate::State::Damaged;
+        c.problem = "arrays and objects nest deeper than " + std::to_string(kMaxJsonNesting) + " levels";
         return c;
     }
     if (!c.document.is_object()) {

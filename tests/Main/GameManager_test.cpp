@@ -23,7 +23,7 @@ std::vector<std::string>& Journal() {
     return j;
 }
 
-struct FakeLevelsData : Main::Level::ILevelsData {
+struct FakeLevelsData : Main::Level::ILevelsData, Engine::DI::TrackedObject {
     int completed = 0;
     int playerLevel() const override { return 1 + completed; }
     int idLevel() const override { return completed; }
@@ -43,7 +43,7 @@ public:
     void MakeWin() override { Journal().push_back("collector.win"); }
 };
 
-struct StateListener : Engine::ILevelStarted, Engine::ILevelFailed, Engine::ILevelCompleted {
+struct StateListener : Engine::ILevelStarted, Engine::ILevelFailed, Engine::ILevelCompleted, Engine::DI::TrackedObject {
     const FakeLevelsData* data = nullptr;
     void LevelStarted() override { Journal().push_back("listener.started"); }
     void LevelFailed() override { Journal().push_back("listener.failed"); }

@@ -16,7 +16,7 @@ using Engine::Input::ControllerInputs;
 namespace {
 
 // Listens to all three fan-outs and notes the input switch as each call sees it.
-struct AllStates : Engine::ILevelStarted, Engine::ILevelFailed, Engine::ILevelCompleted {
+struct AllStates : Engine::ILevelStarted, Engine::ILevelFailed, Engine::ILevelCompleted, Engine::DI::TrackedObject {
     std::vector<std::string> calls;
     void Note(const char* what) { calls.push_back(std::string(what) + (ControllerInputs::s_EnableInputs ? " input on" : " input off")); }
     void LevelStarted() override { Note("started"); }

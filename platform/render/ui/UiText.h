@@ -6,11 +6,12 @@
 
 #include "platform/render/RenderFields.h"
 #include "platform/render/TextAnchor.h"
+#include "platform/render/TextElement.h"
 #include "platform/render/ui/UiGraphic.h"
 
 namespace platform {
 
-class UiText : public UiGraphic {
+class UiText : public UiGraphic, public TextElement {
 public:
     static void Describe(TypeBuilder<UiText>& t) {
         t.Base<UiGraphic>()
@@ -19,10 +20,13 @@ public:
             .Field("alignment", &UiText::alignment_);
     }
 
-    const std::string& Text() const { return text_; }
-    void SetText(std::string text) { text_ = std::move(text); }
-    float FontSize() const { return fontSize_; }
-    void SetFontSize(float size) { fontSize_ = size; }
+    const std::string& Text() const override { return text_; }
+    void SetText(std::string text) override { text_ = std::move(text); }
+    // Line height, canvas units.
+    float FontSize() const override { return fontSize_; }
+    void SetFontSize(float size) override { fontSize_ = size; }
+    const glm::vec4& Color() const override { return UiGraphic::Color(); }
+    void SetColor(const glm::vec4& c) override { UiGraphic::SetColor(c); }
     TextAnchor Alignment() const { return alignment_; }
     void SetAlignment(TextAnchor a) { alignment_ = a; }
     // Width of the text in canvas units.

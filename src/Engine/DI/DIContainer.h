@@ -2,8 +2,10 @@
 // Process-wide service registry. Every service type T has one single slot
 // (SingletonPovider<T>) and one list (ObjectsPovider<T>); both are per-type
 // statics, so lookups are a load and a liveness check, with no map and no
-// allocation. Registrations outlive scene loads. Engine objects are held
-// weakly: a registered component whose scene was unloaded reads as null.
+// allocation. Registrations outlive scene loads. Nothing registered dangles
+// (see Binding): engine objects and tracked plain objects are held weakly by
+// pointer (a component whose scene was unloaded reads as null), a
+// std::shared_ptr is kept, a std::weak_ptr is watched.
 
 #include <iterator>
 #include <memory>
@@ -44,6 +46,10 @@ public:
     template <class T, class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     static void RegisterAsSingle(std::shared_ptr<U> value) {
         RegisterAsSingle<T>(Binding<T>(std::move(value)));
+    }
+    template <class T, class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    static void RegisterAsSingle(const std::weak_ptr<U>& value) {
+        RegisterAsSingle<T>(Binding<T>(value));
     }
 
     // The single of T, or null (nothing registered, reset, or destroyed).
@@ -88,6 +94,10 @@ public:
     template <class T, class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     static void Register(std::shared_ptr<U> value) {
         Register<T>(Binding<T>(std::move(value)));
+    }
+    template <class T, class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    static void Register(const std::weak_ptr<U>& value) {
+        Register<T>(Binding<T>(value));
     }
 
     // Appends every element in order, without the duplicate check.

@@ -4,10 +4,10 @@
 
 namespace Engine::Input {
 
-Events::Event<IClick> InputEvents::Click;
-Events::Event<IBeginDrag> InputEvents::BeginDrag;
-Events::Event<IDrag> InputEvents::Drag;
-Events::Event<IEndDrag> InputEvents::EndDrag;
+Events::Event<IClick, InputEvents> InputEvents::Click;
+Events::Event<IBeginDrag, InputEvents> InputEvents::BeginDrag;
+Events::Event<IDrag, InputEvents> InputEvents::Drag;
+Events::Event<IEndDrag, InputEvents> InputEvents::EndDrag;
 bool InputEvents::s_PassThroughUI = true;
 float InputEvents::s_SmoothDrag = 0.0f;
 platform::Ref<platform::UiRayCaster> InputEvents::s_GraphicRaycaster;

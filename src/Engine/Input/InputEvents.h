@@ -17,10 +17,10 @@ namespace Engine::Input {
 // drag once, a drag event per step, end drag on release. Never both.
 class InputEvents {
 public:
-    static Events::Event<IClick> Click;
-    static Events::Event<IBeginDrag> BeginDrag;
-    static Events::Event<IDrag> Drag;
-    static Events::Event<IEndDrag> EndDrag;
+    static Events::Event<IClick, InputEvents> Click;
+    static Events::Event<IBeginDrag, InputEvents> BeginDrag;
+    static Events::Event<IDrag, InputEvents> Drag;
+    static Events::Event<IEndDrag, InputEvents> EndDrag;
 
     // Whether a press that starts over the UI is still tracked.
     static bool s_PassThroughUI;

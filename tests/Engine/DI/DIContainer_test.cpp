@@ -23,7 +23,7 @@ public:
 };
 
 // A plain object service.
-class PlainService : public IService {
+class PlainService : public IService, public Engine::DI::TrackedObject {
 public:
     explicit PlainService(int id) : id_(id) {}
     int Id() const override { return id_; }
@@ -111,6 +111,33 @@ TEST_F(DIContainerTest, DestroyedComponentReadsNullInTheSlot) {
     EXPECT_EQ(DIContainer::GetAsSingle<IService>(), &service);
     DestroyNow(service.Owner());
     EXPECT_EQ(DIContainer::GetAsSingle<IService>(), nullptr);
+}
+
+// Plain services freed while still registered: reading them afterwards would
+// touch freed memory (AddressSanitizer reports it); they must read as null.
+TEST_F(DIContainerTest, APlainServiceFreedWhileRegisteredReadsNull) {
+    auto tracked = std::make_unique<PlainService>(7);
+    auto shared = std::make_shared<PlainService>(8);
+    DIContainer::RegisterAsSingle<IService>(tracked.get());
+    DIContainer::Register<IService>(tracked.get());
+    DIContainer::Register<IService>(std::weak_ptr<PlainService>(shared));
+    EXPECT_EQ(Ids(DIContainer::Bind<IService>()), (std::vector<int>{7, 8}));
+    tracked.reset();
+    shared.reset();
+    EXPECT_EQ(DIContainer::GetAsSingle<IService>(), nullptr);
+    EXPECT_EQ(Ids(DIContainer::Bind<IService>()), (std::vector<int>{-1, -1}));
+    EXPECT_EQ(DIContainer::AsSingleton(DIContainer::Bind<IService>()), nullptr);
+}
+
+TEST_F(DIContainerTest, AnUntrackedPlainPointerIsRefusedAndTheSlotIsUnchanged) {
+    struct Untracked : IService {
+        int Id() const override { return 5; }
+    } untracked;
+    DIContainer::RegisterAsSingle<IService>(&a);
+    EXPECT_THROW(DIContainer::RegisterAsSingle<IService>(&untracked), platform::ArgumentException);
+    EXPECT_THROW(DIContainer::Register<IService>(&untracked), platform::ArgumentException);
+    EXPECT_EQ(DIContainer::GetAsSingle<IService>(), &a);
+    EXPECT_EQ(DIContainer::Bind<IService>().size(), 0u);
 }
 
 TEST_F(DIContainerTest, RegisteringTheSameObjectTwiceKeepsOneEntry) {

@@ -11,7 +11,7 @@ using Engine::DI::InjectorDependencies;
 
 namespace {
 
-struct CountingDependency : IDependency {
+struct CountingDependency : IDependency, Engine::DI::TrackedObject {
     int injected = 0;
     void Inject() override { ++injected; }
 };
@@ -30,7 +30,7 @@ using InjectorDependenciesTest = gametest::RuntimeTest;
 
 TEST_F(InjectorDependenciesTest, InjectsInInsertionOrderAndSkipsNullAndDestroyed) {
     std::vector<std::string> order;
-    struct Named : IDependency {
+    struct Named : IDependency, Engine::DI::TrackedObject {
         std::vector<std::string>* order;
         std::string name;
         void Inject() override { order->push_back(name); }

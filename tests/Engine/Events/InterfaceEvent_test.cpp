@@ -1,6 +1,8 @@
 #include "Engine/Events/InterfaceEvent.h"
 
 #include <functional>
+#include <memory>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -27,7 +29,7 @@ std::vector<std::string>& Calls() {
 }
 
 // A listener that can run an action while it is being called.
-struct Listener : IPing {
+struct Listener : IPing, Engine::DI::TrackedObject {
     explicit Listener(std::string n) : name(std::move(n)) {}
     std::string name;
     std::function<void()> during;
@@ -135,14 +137,101 @@ TEST_F(InterfaceEventTest, NullArgumentsAreRefusedAndLeaveTheListUnchanged) {
     EXPECT_EQ(channel.Count(), 1u);
 }
 
-TEST_F(InterfaceEventTest, EventForwardsSubscriptionToItsChannel) {
-    Event<IPing> event;
-    event.Subscribe(&a);
-    event.Subscribe(&b);
-    event.Unsubscribe(&a);
-    EXPECT_THROW(event.Subscribe(nullptr), platform::ArgumentNullException);
-    event.Events.Invoke([](IPing& p) { p.Ping(); });
+namespace {
+// Owns a channel: the only type that may raise or clear it.
+class PingOwner {
+public:
+    Event<IPing, PingOwner> Pinged;
+    void Raise() { Pinged.Events.Invoke([](IPing& p) { p.Ping(); }); }
+    void Clear() { Pinged.UnsubscribeAll(); }
+};
+
+template <class E>
+concept OutsiderCanRaise = requires(E& e) { e.Events; };
+template <class E>
+concept OutsiderCanClear = requires(E& e) { e.UnsubscribeAll(); };
+template <class E>
+concept OutsiderCanClean = requires(E& e) { e.CleanNulls(); };
+using PingEvent = Event<IPing, PingOwner>;
+static_assert(!OutsiderCanRaise<PingEvent> && !OutsiderCanClear<PingEvent> && !OutsiderCanClean<PingEvent>,
+              "only the owner raises, clears and cleans a channel");
+static_assert(!std::is_copy_assignable_v<PingEvent> && !std::is_copy_constructible_v<PingEvent>,
+              "a channel is never replaced or copied");
+}  // namespace
+
+TEST_F(InterfaceEventTest, EventForwardsSubscriptionToItsOwnersChannel) {
+    PingOwner owner;
+    owner.Pinged.Subscribe(&a);
+    owner.Pinged.Subscribe(&b);
+    owner.Pinged.Unsubscribe(&a);
+    EXPECT_THROW(owner.Pinged.Subscribe(nullptr), platform::ArgumentNullException);
+    owner.Raise();
     EXPECT_EQ(Calls(), (std::vector<std::string>{"b"}));
-    event.UnsubscribeAll();
-    EXPECT_EQ(event.Events.Count(), 0u);
+    owner.Clear();
+    EXPECT_EQ(owner.Pinged.Count(), 0u);
+}
+
+// A plain listener that is freed without unsubscribing: a raise that still
+// called it would read freed memory (AddressSanitizer reports it).
+TEST_F(InterfaceEventTest, APlainListenerFreedWithoutUnsubscribingIsNeverCalled) {
+    struct Case {
+        const char* name;
+        std::function<void(InterfaceEventTest&, std::function<void()>&)> subscribeAndFree;
+    };
+    const std::vector<Case> cases = {
+        {"tracked, by pointer",
+         [](InterfaceEventTest& t, std::function<void()>& free) {
+             auto gone = std::make_shared<std::unique_ptr<Listener>>(std::make_unique<Listener>("gone"));
+             t.channel.Subscribe(gone->get());
+             free = [gone] { gone->reset(); };
+         }},
+        {"shared, held weakly",
+         [](InterfaceEventTest& t, std::function<void()>& free) {
+             auto gone = std::make_shared<std::shared_ptr<Listener>>(std::make_shared<Listener>("gone"));
+             t.channel.Subscribe(*gone);
+             free = [gone] { gone->reset(); };
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        channel.UnsubscribeAll();
+        Calls().clear();
+        std::function<void()> free;
+        channel.Subscribe(&a);
+        c.subscribeAndFree(*this, free);
+        channel.Subscribe(&b);
+        Raise();
+        EXPECT_EQ(Calls(), (std::vector<std::string>{"a", "gone", "b"}));
+        free();
+        Calls().clear();
+        Raise();
+        EXPECT_EQ(Calls(), (std::vector<std::string>{"a", "b"}));
+        channel.CleanNulls();
+        EXPECT_EQ(channel.Count(), 2u);
+    }
+}
+
+TEST_F(InterfaceEventTest, ASharedListenerIsNotKeptAliveAndMayLeaveByItsOwnPointer) {
+    auto shared = std::make_shared<Listener>("shared");
+    const std::weak_ptr<Listener> watch = shared;
+    channel.Subscribe(shared);
+    channel.Subscribe(shared);
+    channel.Unsubscribe(shared.get());  // Unsubscribe(this) from inside it
+    Raise();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"shared"}));
+    channel.Unsubscribe(shared);
+    EXPECT_EQ(channel.Count(), 0u);
+    channel.Subscribe(shared);
+    shared.reset();
+    EXPECT_TRUE(watch.expired()) << "the channel kept its listener alive";
+}
+
+TEST_F(InterfaceEventTest, AnUntrackedPlainPointerIsRefused) {
+    struct Untracked : IPing {
+        void Ping() override {}
+    } untracked;
+    channel.Subscribe(&a);
+    EXPECT_THROW(channel.Subscribe(&untracked), platform::ArgumentException);
+    channel.Unsubscribe(&untracked);  // never listed: nothing happens
+    EXPECT_EQ(channel.Count(), 1u);
 }

@@ -246,9 +246,9 @@ TEST_F(InputEventsTest, DestroyedListenersOfAnEarlierSceneAreDroppedAtTheNextIni
     InputEvents::Click.Subscribe(old);  // twice: disabling removes only one entry
     runtime->Destroy(old->Owner());
     Step();
-    EXPECT_EQ(InputEvents::Click.Events.Count(), 1u);  // the dead entry
+    EXPECT_EQ(InputEvents::Click.Count(), 1u);  // the dead entry
     Load(Scene());
-    EXPECT_EQ(InputEvents::Click.Events.Count(), 1u);  // only the new scene's listener
+    EXPECT_EQ(InputEvents::Click.Count(), 1u);  // only the new scene's listener
     Press(kGame);
     Release(kGame);
     EXPECT_EQ(Heard(), (J{"click"}));

@@ -41,6 +41,8 @@ TEST_F(CrossRayTest, AParallelRayOrAPlaneBehindIsNotReached) {
     };
     const Case cases[] = {
         {{0, 5, 0}, {-30, 0, 0}, NormalAxis::Horizontal},  // looking up, ground below
+        {{4, 5, -3}, {0, 42, 0}, NormalAxis::Horizontal},    // raised and level: the horizon is never crossed
+        {{4, 10, -3}, {0, 105, 0}, NormalAxis::Horizontal},
         {{0, 0, 0}, {0, 90, 0}, NormalAxis::Vertical},     // looking along +X, plane z = 0 edge-on
         {{0, 0, 10}, {0, 0, 0}, NormalAxis::Vertical},     // plane z = 0 behind
         {{0, 10, -10}, {45, 0, 0}, static_cast<NormalAxis>(2)},  // no such axis: no plane to reach

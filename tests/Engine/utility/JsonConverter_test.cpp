@@ -46,3 +46,50 @@ TEST_F(JsonConverterTest, BadTextIsAWarningAndLeavesTheObject) {
     };
     EXPECT_EQ(JsonConverter::ObjectToJson(Unregistered{}), "{ }");
 }
+
+namespace {
+// A record whose copy fails with something that is not a standard exception.
+struct CopyThrows {
+    CopyThrows() = default;
+    CopyThrows(const CopyThrows&) { throw 7; }
+    CopyThrows& operator=(const CopyThrows&) = default;
+};
+}  // namespace
+
+TEST_F(JsonConverterTest, AnyErrorIsCaughtAndWarnedAbout) {
+    CopyThrows r;
+    bool ok = true;
+    EXPECT_NO_THROW(ok = JsonConverter::JsonToObject(r, "{}"));
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].rfind("Error: ", 0), 0u);
+
+    // A log that fails while warning: still nothing escapes.
+    runtime->GetLog().Subscribe([](const platform::LogMessage&) { throw 8; });
+    testing::internal::CaptureStderr();
+    Record plain;
+    EXPECT_NO_THROW(ok = JsonConverter::JsonToObject(plain, "{not json"));
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(ok);
+}
+
+TEST(JsonConverterWithoutRuntime, ErrorsGoToStandardErrorAndNothingEscapes) {
+    ASSERT_EQ(platform::Runtime::CurrentOrNull(), nullptr);
+    struct Unregistered {
+        int x = 1;
+    };
+    testing::internal::CaptureStderr();
+    Record r{2, 3, false};
+    CopyThrows t;
+    bool ok = true;
+    EXPECT_NO_THROW(ok = JsonConverter::JsonToObject(r, "{not json"));
+    EXPECT_FALSE(ok);
+    EXPECT_NO_THROW(ok = JsonConverter::JsonToObject(t, "{}"));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(JsonConverter::ObjectToJson(Unregistered{}), "{ }");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(r.idLevel, 2);
+    size_t lines = 0;
+    for (size_t at = err.find("Error: "); at != std::string::npos; at = err.find("Error: ", at + 1)) ++lines;
+    EXPECT_EQ(lines, 3u) << err;
+}

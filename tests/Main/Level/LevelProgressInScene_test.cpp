@@ -51,7 +51,7 @@ protected:
 };
 
 // Reads the saved record from disk at the moment the win is fanned out.
-struct DiskReader : Engine::ILevelCompleted {
+struct DiskReader : Engine::ILevelCompleted, Engine::DI::TrackedObject {
     std::string file;
     int savedIdLevel = -1;
     void LevelCompleted() override {

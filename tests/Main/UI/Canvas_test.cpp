@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Engine/DI/DIContainer.h"
+#include "Engine/DI/TrackedObject.h"
 #include "Engine/GameStatue.h"
 #include "Engine/ILevelCompleted.h"
 #include "Engine/ILevelFailed.h"
@@ -28,7 +29,7 @@ using Main::UI::PanelPlay;
 
 namespace {
 
-struct FakeLevelsData : Main::Level::ILevelsData {
+struct FakeLevelsData : Main::Level::ILevelsData, Engine::DI::TrackedObject {
     int level = 1;
     int playerLevel() const override { return level; }
     int idLevel() const override { return level - 1; }
@@ -38,7 +39,7 @@ struct FakeLevelsData : Main::Level::ILevelsData {
     void LevelCompleted() override {}
 };
 
-struct FakeStarter : Engine::IMakeStarted {
+struct FakeStarter : Engine::IMakeStarted, Engine::DI::TrackedObject {
     int started = 0;
     void MakeStarted() override { ++started; }
 };

@@ -25,10 +25,10 @@ public:
 class Spawner : public platform::Behaviour {
 public:
     static void Describe(platform::TypeBuilder<Spawner>& t) {
-        t.Field("prefab", &Spawner::prefab);
+        t.Field("template", &Spawner::templateObject);
         t.Field("counter", &Spawner::counter);
     }
-    platform::Ref<platform::SceneObject> prefab;
+    platform::Ref<platform::SceneObject> templateObject;
     platform::Ref<Counter> counter;
 };
 
@@ -44,6 +44,7 @@ TEST_F(Templates, ACopyPointsAtItsOwnObjectsAndGetsCreatedAndEnabled) {
     Rt().LoadSceneNow("First");
     Journal().clear();
     auto& proto = Rt().Templates().Get("templates/Pair.json");
+    EXPECT_EQ(Rt().FindFirstComponent<Spawner>()->templateObject.Get(), &proto) << "the scene's reference to it";
     auto& copy = Rt().Copy(proto, {5, 0, 0}, glm::quat(1, 0, 0, 0));
     auto* root = copy.FindComponent<Recorder>();
     auto* kid = copy.Node().Child(0).Owner().FindComponent<Recorder>();

@@ -192,3 +192,142 @@ TEST_F(Lifecycle, AComponentAddedWhileItsObjectIsTornDownIsDestroyedWithIt) {
     EXPECT_EQ(ref, nullptr);
     EXPECT_TRUE(exceptions.empty());
 }
+
+// ---- per-frame moments by type ------------------------------------------
+
+namespace {
+
+// Moments that reach the journal as "<label>.<moment>"; the hooks differ only
+// in where the override is declared.
+struct Noter : platform::Behaviour {
+    std::string label = "?";
+    void Note(const char* moment) { Journal().push_back(label + "." + moment); }
+};
+struct FrameOnly : Noter {
+    void OnFrame() override { Note("frame"); }
+};
+struct StepAndGui : Noter {
+    void OnPhysicsStep() override { Note("step"); }
+    void OnGui() override { Note("gui"); }
+};
+struct InheritsFrame : FrameOnly {};
+class PrivateFrame : public Noter {
+    void OnFrame() override { Note("frame"); }
+};
+
+}  // namespace
+
+TEST_F(Lifecycle, EachComponentGetsTheMomentsItsTypeDefinesWhereverTheOverrideLives) {
+    Rt().GetTime().SetFixedDeltaTime(1.0f / 60.0f);  // one physics step per frame
+    LoadJson(R"({"objects": [{"name": "A"}]})");
+    auto* a = Rt().FindObjectByName("A");
+    auto add = [&](std::unique_ptr<Noter> c, const char* label) {
+        c->label = label;
+        a->AttachComponent(std::move(c));
+    };
+    a->AddComponent<Noter>().label = "none";
+    a->AddComponent<FrameOnly>().label = "frame";
+    a->AddComponent<StepAndGui>().label = "stepgui";
+    a->AddComponent<InheritsFrame>().label = "inherited";
+    a->AddComponent<PrivateFrame>().label = "private";
+    // Attached without its static type (an unregistered type): every moment.
+    add(std::make_unique<FrameOnly>(), "attached");
+    Frame();
+    Journal().clear();
+    Frame();
+    EXPECT_THAT(Take(), ElementsAre("stepgui.step", "frame.frame", "inherited.frame", "private.frame",
+                                    "attached.frame", "stepgui.gui"));
+}
+
+TEST_F(Lifecycle, EveryFrameMomentsKeepCreationOrderAcrossDestructionsAndLateAdditions) {
+    LoadJson(R"({"objects": [
+      {"name": "A", "components": [{"type": "Test.Recorder", "label": "a"}]},
+      {"name": "B", "components": [{"type": "Test.Recorder", "label": "b"}]},
+      {"name": "C", "components": [{"type": "Test.Recorder", "label": "c"}]}]})");
+    Frame();
+    Rt().Destroy(Rt().FindObjectByName("B"));
+    auto& late = Rt().FindObjectByName("A")->AddComponent<FrameOnly>();
+    late.label = "late";
+    Frame();  // B leaves at the end of this frame; late starts
+    Take();
+    Frame();
+    EXPECT_THAT(Take(), ElementsAre("a.frame", "c.frame", "late.frame"));
+}
+
+// ---- mass destruction -----------------------------------------------------
+
+namespace {
+
+// A parent with n children named c0.., each holding a Recorder.
+std::string ParentWithChildren(int n) {
+    std::string s = R"({"objects": [{"name": "First"}, {"name": "Parent", "children": [)";
+    for (int i = 0; i < n; ++i) {
+        if (i) s += ",";
+        s += R"({"name": "c)" + std::to_string(i) + R"(", "components": [{"type": "Test.Recorder", "label": "c)" +
+             std::to_string(i) + R"("}]})";
+    }
+    return s + R"(]}, {"name": "Last"}]})";
+}
+
+std::vector<std::string> Names(const std::vector<platform::SceneObject*>& objects) {
+    std::vector<std::string> out;
+    for (auto* o : objects) out.push_back(o->Name());
+    return out;
+}
+
+std::vector<std::string> ChildNames(const platform::SceneObject& o) {
+    std::vector<std::string> out;
+    for (auto* c : o.Node().Children()) out.push_back(c->Owner().Name());
+    return out;
+}
+
+}  // namespace
+
+TEST_F(Lifecycle, DestroyingManySiblingsAndRootsInOneFrameKeepsTheRestInOrder) {
+    LoadJson(ParentWithChildren(6));
+    Frame();
+    auto* parent = Rt().FindObjectByName("Parent");
+    // Every other child, a root, and a child queued before its own new parent.
+    for (const char* n : {"c0", "c2", "c4"}) Rt().Destroy(Rt().FindObjectByName(n));
+    auto* c5 = Rt().FindObjectByName("c5");
+    auto* holder = &Rt().CreateObject("Holder");
+    Rt().FindObjectByName("c3")->Node().SetParent(&holder->Node());
+    Rt().Destroy(Rt().FindObjectByName("c3"));
+    Rt().Destroy(holder);
+    Rt().Destroy(Rt().FindObjectByName("First"));
+    const size_t before = Rt().ObjectCount();
+    Frame();
+    EXPECT_EQ(Rt().ObjectCount(), before - 6);
+    EXPECT_THAT(Names(Rt().ActiveScene()->Roots()), ElementsAre("Parent", "Last"));
+    EXPECT_THAT(ChildNames(*parent), ElementsAre("c1", "c5"));
+    EXPECT_EQ(c5->Node().ChildIndex(), 1);
+    EXPECT_EQ(parent->Node().ChildIndex(), 0);
+    EXPECT_EQ(Rt().FindFirstComponent<Recorder>()->label, "c1");
+    // New roots join the end; the scene order holds from there on.
+    Rt().CreateObject("New");
+    EXPECT_THAT(Names(Rt().ActiveScene()->Roots()), ElementsAre("Parent", "Last", "New"));
+    EXPECT_EQ(Rt().FindObjectByName("New")->Node().ChildIndex(), 2);
+}
+
+TEST_F(Lifecycle, ADestroyMomentThatMovesASiblingAwayLeavesItAliveAndTheRestDestroyed) {
+    struct MovesSibling : platform::Behaviour {
+        platform::SceneObject* sibling = nullptr;
+        platform::SceneObject* to = nullptr;
+        void OnDestroy() override { sibling->Node().SetParent(&to->Node()); }
+    };
+    LoadJson(ParentWithChildren(3));
+    auto* parent = Rt().FindObjectByName("Parent");
+    auto& m = Rt().FindObjectByName("c0")->AddComponent<MovesSibling>();
+    m.sibling = Rt().FindObjectByName("c1");
+    m.to = Rt().FindObjectByName("Last");
+    platform::Ref<platform::SceneObject> c2(Rt().FindObjectByName("c2"));
+    Frame();
+    Rt().Destroy(parent);
+    Frame();
+    EXPECT_EQ(c2, nullptr);
+    auto* c1 = Rt().FindObjectByName("c1");
+    ASSERT_NE(c1, nullptr);
+    EXPECT_EQ(&c1->Node().Parent()->Owner(), Rt().FindObjectByName("Last"));
+    EXPECT_THAT(Names(Rt().ActiveScene()->Roots()), ElementsAre("First", "Last"));
+    EXPECT_TRUE(exceptions.empty());
+}

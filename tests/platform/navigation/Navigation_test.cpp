@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/core/Runtime.h"
@@ -219,4 +222,236 @@ TEST_F(NavigationTest, AnAgentOffTheMeshWaitsWithOneWarningAndJoinsWhenMovedOnIt
     Obj("Lost").Node().SetPosition({0, 0, -5});
     Frames(1);
     EXPECT_TRUE(Agent("Lost").IsOnNavMesh());
+}
+
+// ---- agents moved by something else ----------------------------------------
+
+TEST_F(NavigationTest, AnAgentNudgedEveryFrameKeepsItsPathAndPace) {
+    // Two lanes far enough apart that the agents never meet.
+    Load(std::string(kArena) + AgentAt("Steady", {-6, 0, -8}) + AgentAt("Nudged", {2, 0, -8}));
+    ASSERT_TRUE(Agent("Steady").SetDestination({-6, 0, -2}));
+    ASSERT_TRUE(Agent("Nudged").SetDestination({2, 0, -2}));
+    Frames(15);  // up to speed
+    const glm::vec3 velocity = Agent("Nudged").Velocity();
+    ASSERT_GT(glm::length(velocity), 1.0f);
+    Obj("Nudged").Node().Translate({0.002f, 0, 0});
+    Frames(1);
+    EXPECT_TRUE(Agent("Nudged").HasPath());
+    EXPECT_NEAR(glm::length(Agent("Nudged").Velocity() - velocity), 0.0f, 0.05f);  // at full speed already
+    for (int i = 0; i < 30; ++i) {
+        Obj("Nudged").Node().Translate({i % 2 ? 0.002f : -0.002f, 0, 0});
+        Frames(1);
+    }
+    const float steady = Obj("Steady").Node().Position().z + 8.0f;
+    const float nudged = Obj("Nudged").Node().Position().z + 8.0f;
+    EXPECT_GT(steady, 3.0f);
+    EXPECT_NEAR(nudged, steady, 0.05f * steady);
+    EXPECT_EQ(Agent("Nudged").Destination(), glm::vec3(2, 0, -2));
+}
+
+TEST_F(NavigationTest, AnAgentCarriedPastTheWallWalksOnToTheSameDestination) {
+    Load(std::string(kArena) + AgentAt("Carried", {0, 0, -5}));
+    NavAgent& a = Agent("Carried");
+    ASSERT_TRUE(a.SetDestination({-4, 0, 8}));
+    Frames(10);
+    Obj("Carried").Node().SetPosition({-4, 0, 3});  // through the wall, far from its corridor
+    Frames(1);
+    EXPECT_TRUE(a.HasPath());
+    EXPECT_LT(a.RemainingDistance(), 6.0f);  // from the new spot, not round the wall
+    Frames(120);
+    const glm::vec3 p = Obj("Carried").Node().Position();
+    EXPECT_LE(glm::length(glm::vec2(p.x + 4, p.z - 8)), 0.02f);
+}
+
+TEST_F(NavigationTest, AStoppedAgentPlacedElsewhereStaysWhereItWasPut) {
+    Load(std::string(kArena) + AgentAt("Arrived", {0, 0, -5}) + AgentAt("Reset", {4, 0, -5}));
+    ASSERT_TRUE(Agent("Arrived").SetDestination({0, 0, -7}));
+    ASSERT_TRUE(Agent("Reset").SetDestination({4, 0, -9}));
+    Frames(60);
+    ASSERT_FALSE(Agent("Arrived").HasPath());  // holds its spot
+    Agent("Reset").ResetPath();
+    for (const char* name : {"Arrived", "Reset"}) {
+        const glm::vec3 put = Obj(name).Node().Position() + glm::vec3(1, 0, 0);
+        Obj(name).Node().SetPosition(put);
+        Frames(60);
+        EXPECT_LE(glm::length(Obj(name).Node().Position() - put), 0.02f) << name;
+    }
+}
+
+TEST_F(NavigationTest, AGrowingCrowdKeepsTheWalkersPathsAndVelocities) {
+    Nav().SetCrowdCapacity(2);
+    Load(std::string(kArena) + AgentAt("A", {-6, 0, -8}) + AgentAt("B", {-2, 0, -8}));
+    ASSERT_TRUE(Agent("A").SetDestination({-6, 0, -3}));
+    ASSERT_TRUE(Agent("B").SetDestination({-2, 0, -3}));
+    Frames(15);
+    const glm::vec3 velocity = Agent("A").Velocity();
+    ASSERT_GT(glm::length(velocity), 1.0f);
+    SceneObject& c = rt->CreateObject("C");
+    c.Node().SetPosition({4, 0, -8});
+    c.AddComponent<NavAgent>();
+    EXPECT_EQ(Nav().CrowdCapacity(), 4);
+    EXPECT_EQ(Nav().CrowdAgentCount(), 3);
+    EXPECT_TRUE(Agent("A").HasPath());
+    EXPECT_FALSE(Agent("A").PathPending());
+    EXPECT_NEAR(glm::length(Agent("A").Velocity() - velocity), 0.0f, 1e-5f);
+    Frames(90);
+    EXPECT_NEAR(Obj("A").Node().Position().z, -3.0f, 0.02f);
+    EXPECT_NEAR(Obj("B").Node().Position().z, -3.0f, 0.02f);
+}
+
+// Opponents on one lane: without avoidance they walk into each other and
+// touch head-on; with it (the default) they step round each other.
+TEST_F(NavigationTest, AvoidanceDecidesWhetherAgentsOnOneLaneMeetHeadOnOrPass) {
+    for (const bool avoidance : {false, true}) {
+        SCOPED_TRACE(avoidance ? "avoidance" : "no avoidance");
+        const std::string extra = std::string(R"(, "speed": 3, "avoidance": )") + (avoidance ? "true" : "false");
+        Load(R"({"name": "Lane", "position": [0, -0.5, 0], "scale": [8, 1, 30], "components": [{"type": "Platform.NavWalkable"}]})" +
+             AgentAt("Red", {0, 0, -10}, extra) + AgentAt("Blue", {0, 0, 10}, extra));
+        ASSERT_TRUE(Agent("Red").SetDestination({0, 0, 12}));
+        ASSERT_TRUE(Agent("Blue").SetDestination({0, 0, -12}));
+        Frames(150);  // 5 s: they have met
+        const glm::vec3 red = Obj("Red").Node().Position(), blue = Obj("Blue").Node().Position();
+        if (!avoidance) {
+            EXPECT_LT(red.z, blue.z);
+            EXPECT_LE(glm::distance(red, blue), 1.0f + 0.05f);  // radii 0.5 each: touching
+            EXPECT_NEAR(red.x, blue.x, 0.01f);
+        } else {
+            EXPECT_GT(red.z, blue.z);  // past each other
+        }
+    }
+}
+
+TEST_F(NavigationTest, AgentFieldsOutOfRangeAreClampedWithAWarningNamingTheField) {
+    std::vector<std::string> warnings;
+    rt->GetLog().Subscribe([&](const LogMessage& m) {
+        if (m.level == LogLevel::Warning) warnings.push_back(m.text);
+    });
+    struct Case {
+        const char* field;
+        const char* value;
+        float (NavAgent::*get)() const;
+        float clamped;
+    };
+    const Case cases[] = {{"radius", "-1", &NavAgent::Radius, 0.0f},
+                          {"radius", "1e30", &NavAgent::Radius, 50.0f},
+                          {"speed", "1e9", &NavAgent::Speed, 1000.0f},
+                          {"height", "0", &NavAgent::Height, 0.01f},
+                          {"separationWeight", "-3", &NavAgent::SeparationWeight, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.value);
+        warnings.clear();
+        Load(std::string(kArena) + AgentAt("Odd", {0, 0, -5}, std::string(", \"") + c.field + "\": " + c.value));
+        EXPECT_FLOAT_EQ((Agent("Odd").*c.get)(), c.clamped);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find(std::string("'Odd': ") + c.field), std::string::npos) << warnings[0];
+        Frames(2);
+    }
+    Load(std::string(kArena) + AgentAt("Odd", {0, 0, -5}, R"(, "avoidanceQuality": 9)"));
+    EXPECT_EQ(Agent("Odd").AvoidanceQuality(), NavAgent::kMaxAvoidanceQuality);
+    EXPECT_THROW(Agent("Odd").SetRadius(51.0f), ArgumentOutOfRangeException);
+    EXPECT_THROW(Agent("Odd").SetAvoidanceQuality(-1), ArgumentOutOfRangeException);
+}
+
+// ---- bakes that cannot be made ----------------------------------------------
+
+namespace {
+
+struct BadBake {
+    const char* name;
+    const char* settings;  // settings/Navigation.json, or null for none
+    const char* scene;     // a whole scene file
+    const char* said;      // in the one error logged; null: nothing to say
+};
+
+// Fuzzed files: each must end in one clear error (or none, when there is
+// nothing walkable), no mesh, and a scene that keeps running.
+const BadBake kBadBakes[] = {
+    {"ZeroExtentObstacleOnly", R"({"cellSize":28})",
+     R"({"objects":[{"components":[{"type":"Platform.NavObstacle"}],"scale":[0,1,1]},{"components":[{"type":"Platform.NavAgent"}]}]})",
+     nullptr},
+    {"ZeroExtentFloor", nullptr,
+     R"({"objects":[{"components":[{"type":"Platform.NavWalkable"}],"scale":[0,1,1]},{"components":[{"type":"Platform.NavAgent"}]}]})",
+     "scene 'Fuzzed' was not built: the geometry is 0 x 1 world units across, less than one cell"},
+    {"CellLargerThanTheFloor", R"({"cellSize":28})",
+     R"({"objects":[{"components":[{"type":"Platform.NavWalkable"}],"scale":[10,1,10]},{"components":[{"type":"Platform.NavAgent"}]}]})",
+     "less than one cell (cellSize 28)"},
+    {"HugeRotatedObstacle", nullptr,
+     R"({"objects":[{"components":[{"type":"Platform.NavWalkable"}],"scale":[10,1,10]},
+        {"components":[{"type":"Platform.NavObstacle"}],"rotation":[0,45,0],"scale":[4294967296,1,4294967296]},
+        {"components":[{"type":"Platform.NavAgent"}]}]})",
+     "cells of cellSize 0.25, more than the 1.04858e+06 a bake may use"},
+    {"HugeTallObstacle", nullptr,
+     R"({"objects":[{"components":[{"type":"Platform.NavWalkable"}],"scale":[10,1,10]},
+        {"components":[{"type":"Platform.NavObstacle"}],"scale":[1,4294967296,1]}]})",
+     "world units tall, more than 8191 cells of cellHeight 0.1"},
+    {"TinyCellHeight", R"({"cellHeight":1e-30})", nullptr, "Navigation.json: /cellHeight: must be between 0.01 and 100"},
+    {"TinyAgentHeight", R"({"agentHeight":1e-30})", nullptr, "Navigation.json: /agentHeight: must be between"},
+    {"HugeEdgeLength", R"({"maxEdgeLength":1e30})", nullptr, "Navigation.json: /maxEdgeLength: must be between"},
+    {"HugeClimb", R"({"maxClimb":1e300})", nullptr, "Navigation.json: /maxClimb: must be between"},
+    {"TinyCellSize", R"({"cellSize":1e-07})", nullptr, "Navigation.json: /cellSize: must be between 0.01 and 100"},
+    {"RadiusOfTooManyCells", R"({"cellSize":0.01,"agentRadius":5})", nullptr,
+     "Navigation.json: /agentRadius: must be at most 127 cells of cellSize"},
+    {"FineCellsOverABigFloor", R"({"cellSize":0.01})",
+     R"({"objects":[{"components":[{"type":"Platform.NavWalkable"}],"scale":[20,1,20]},{"components":[{"type":"Platform.NavAgent"}]}]})",
+     "scene 'Fuzzed' was not built: the geometry spans 2000 x 2000 cells"},
+};
+
+const char* kSmallLevel =
+    R"({"objects":[{"components":[{"type":"Platform.NavWalkable"}],"position":[0,-0.5,0],"scale":[10,1,10]},
+        {"name":"Walker","components":[{"type":"Platform.NavAgent"}]}]})";
+
+class BadBakeTest : public ::testing::TestWithParam<BadBake> {};
+
+}  // namespace
+
+TEST_P(BadBakeTest, EndsInOneClearErrorAndTheSceneRunsWithoutAMesh) {
+    const BadBake& c = GetParam();
+    const auto root = std::filesystem::temp_directory_path() /
+                      ("hubrush-navbake-" + std::to_string(::getpid()) + "-" + c.name);
+    std::filesystem::create_directories(root / "settings");
+    if (c.settings) {
+        std::ofstream(root / "settings" / "Navigation.json") << c.settings;
+    }
+    {
+        testsupport::TestRuntime env(root.string());
+        Runtime& rt = env.Get();
+        std::vector<std::string> errors;
+        rt.GetLog().Subscribe([&](const LogMessage& m) {
+            if (m.level >= LogLevel::Error) errors.push_back(m.text);
+        });
+        rt.LoadSceneFromJson("Fuzzed", c.scene ? c.scene : kSmallLevel);
+        for (int i = 0; i < 5; ++i) rt.Step(1.0f / 30.0f);
+        NavigationWorld& nav = rt.GetSubsystem<NavigationWorld>();
+        EXPECT_FALSE(nav.HasMesh());
+        EXPECT_EQ(nav.CrowdAgentCount(), 0);
+        if (c.said) {
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_NE(errors[0].find(c.said), std::string::npos) << errors[0];
+        } else {
+            EXPECT_TRUE(errors.empty()) << errors.front();
+        }
+        // A good mesh later (the level fixed in code) works as usual.
+        if (!c.scene) {
+            nav.SetSettings(NavSettings{});
+            EXPECT_TRUE(nav.HasMesh());
+            EXPECT_EQ(nav.CrowdAgentCount(), 1);
+        }
+    }
+    std::filesystem::remove_all(root);
+}
+
+INSTANTIATE_TEST_SUITE_P(FuzzedFiles, BadBakeTest, ::testing::ValuesIn(kBadBakes),
+                         [](const ::testing::TestParamInfo<BadBake>& info) { return std::string(info.param.name); });
+
+TEST_F(NavigationTest, ABakeWithoutAgentMarginStillMovesAgents) {
+    NavSettings s;
+    s.agentRadius = 0.0f;
+    Nav().SetSettings(s);
+    Load(std::string(kArena) + AgentAt("Thin", {0, 0, -5}, R"(, "radius": 0)"));
+    ASSERT_TRUE(Agent("Thin").IsOnNavMesh());
+    ASSERT_TRUE(Agent("Thin").SetDestination({0, 0, -8}));
+    Frames(120);  // a thin agent brakes late and overshoots before it settles
+    EXPECT_NEAR(Obj("Thin").Node().Position().z, -8.0f, 0.05f);
+    s.cellHeight = 1e-30f;
+    EXPECT_THROW(Nav().SetSettings(s), ArgumentOutOfRangeException);
 }

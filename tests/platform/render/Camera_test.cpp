@@ -27,6 +27,22 @@ TEST_F(CameraTest, TheScreenCentreRayRunsAlongTheCameraForward) {
     EXPECT_NEAR(glm::dot(r.origin - c.Node().Position(), c.Node().Forward()), c.NearClip(), 1e-3f);
 }
 
+TEST_F(CameraTest, ALevelCameraCastsAnExactlyLevelCentreRay) {
+    // Raised cameras turned about the vertical only: the centre ray must not
+    // dip by rounding, or a ground cast finds a crossing at the horizon.
+    for (float height : {1.5f, 10.0f, 37.0f})
+        for (float yaw : {0.0f, 17.0f, 45.0f, 90.0f, 133.0f, 200.0f, 311.0f}) {
+            SCOPED_TRACE(::testing::Message() << "height " << height << " yaw " << yaw);
+            Camera& c = MakeCamera({3, height, -7}, {0, yaw, 0});
+            const Ray r = c.ScreenPointToRay({270, 480, 0});
+            EXPECT_EQ(r.direction.y, 0.0f);
+            EXPECT_EQ(r.origin.y, height);
+            // Rays through the top and bottom edges climb and dip by half the view.
+            EXPECT_NEAR(glm::degrees(std::asin(c.ScreenPointToRay({270, 960, 0}).direction.y)), 30.0f, 1e-3f);
+            EXPECT_NEAR(glm::degrees(std::asin(c.ScreenPointToRay({270, 0, 0}).direction.y)), -30.0f, 1e-3f);
+        }
+}
+
 TEST_F(CameraTest, WorldToScreenAndBackMeetAtTheSamePoint) {
     Camera& c = MakeCamera({0, 10, -10}, {45, 0, 0});
     const glm::vec3 points[] = {{0, 0, 0}, {3, 1, 2}, {-4, 0, 6}};

@@ -136,6 +136,10 @@ TEST_F(SaveStoreTest, DamagedFileIsKeptAsideAndTheBackupLoads) {
         {"record of the wrong shape", [](std::string) { return std::string(R"({"Slot.0": {"level": "three"}})"); }},
         {"unknown field", [](std::string) { return std::string(R"({"Slot.0": {"lvl": 3}})"); }},
         {"not an object", [](std::string) { return std::string("[1, 2]"); }},
+        // Readable, but too deep to write back (or quote) safely.
+        {"another key nested 20,000 levels deep", [](std::string) {
+             return R"({"Slot.0": {"level": 3}, "Other": )" + std::string(20000, '[') + std::string(20000, ']') + "}";
+         }},
     };
     for (const auto& [what, damage] : damages) {
         SCOPED_TRACE(what);

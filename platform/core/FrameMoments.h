@@ -1,0 +1,43 @@
+#pragma once
+// Which of the per-frame moments (physics step, every frame, GUI pass) a
+// component type overrides. The runtime lists each component only for the
+// moments its type has, so a frame costs nothing for moments nobody defines.
+// Found at compile time: a type that does not redeclare a moment inherits the
+// base's empty one. A moment that cannot be inspected (a private or protected
+// override) counts as present.
+
+#include <cstdint>
+#include <type_traits>
+
+#include "platform/core/Component.h"
+
+namespace platform {
+
+enum class FrameMoment : uint8_t { PhysicsStep = 1, Frame = 2, Gui = 4 };
+
+constexpr bool HasFrameMoment(uint8_t set, FrameMoment m) { return (set & static_cast<uint8_t>(m)) != 0; }
+
+namespace detail {
+#define PLATFORM_DETAIL_MOMENT_TRAIT(Hook)                                                          \
+    template <class T, class = void>                                                               \
+    struct Overrides##Hook : std::true_type {};                                                    \
+    template <class T>                                                                             \
+    struct Overrides##Hook<T, std::void_t<decltype(&T::Hook)>>                                     \
+        : std::bool_constant<!std::is_same_v<decltype(&T::Hook), void (Component::*)()>> {};
+PLATFORM_DETAIL_MOMENT_TRAIT(OnPhysicsStep)
+PLATFORM_DETAIL_MOMENT_TRAIT(OnFrame)
+PLATFORM_DETAIL_MOMENT_TRAIT(OnGui)
+#undef PLATFORM_DETAIL_MOMENT_TRAIT
+}  // namespace detail
+
+template <class T>
+constexpr uint8_t FrameMomentsOf() {
+    static_assert(std::is_base_of_v<Component, T>);
+    uint8_t set = 0;
+    if (detail::OverridesOnPhysicsStep<T>::value) set |= static_cast<uint8_t>(FrameMoment::PhysicsStep);
+    if (detail::OverridesOnFrame<T>::value) set |= static_cast<uint8_t>(FrameMoment::Frame);
+    if (detail::OverridesOnGui<T>::value) set |= static_cast<uint8_t>(FrameMoment::Gui);
+    return set;
+}
+
+}  // namespace platform
