@@ -6,8 +6,38 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Engine/ScreenDebug/FPSDisplay.h"
+#include "Main/Level/LevelsContainer.h"
+#include "Main/Level/LevelsData.h"
 #include "platform/core/Application.h"
+#include "platform/core/AssetStore.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneObject.h"
+
+namespace {
+
+// Game options that act on the runtime before the first scene loads.
+void RegisterGameSetup(int startLevel, bool showFps) {
+    platform::Application::RegisterRuntimeSetup([=](platform::Runtime& runtime, const platform::ApplicationOptions&) {
+        if (startLevel > 0) {
+            // The scene's injector registers the first group; its size is the designed levels.
+            const auto& groups = runtime.Assets().Load<Main::Level::LevelsContainer>("LevelsContainer").LevelsGroups();
+            const int total = groups.empty() ? 0 : groups.front().totalLevels();
+            runtime.Assets().Load<Main::Level::LevelsData>("LevelsData").StartAtLevel(startLevel, total);
+        }
+        if (showFps) {
+            // Created with the first scene and kept across the scene loads that follow.
+            runtime.AddStartupHook([](platform::Runtime& rt) {
+                platform::SceneObject& display = rt.CreateObject("FPS Display");
+                display.AddComponent<Engine::ScreenDebug::FPSDisplay>();
+                rt.KeepAcrossLoads(display);
+            });
+        }
+    });
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"Hub Rush: hold to spawn, release to send your fighters at the enemy hubs."};
@@ -16,6 +46,12 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", o.scene, "Scene to start in (a name under assets/scenes)");
     cli.add_option("--frames", o.frames, "Number of frames to run, then quit")->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", o.seed, "Seed of the random numbers (headless runs repeat for a seed)");
+    int startLevel = 0;
+    bool showFps = false;
+    cli.add_option("--level", startLevel,
+                   "Start at this level (1 = the first) for this run; saved progress changes only when a level is won")
+        ->check(CLI::PositiveNumber);
+    cli.add_flag("--show-fps", showFps, "Show the frame time and rate in the top-left corner");
     cli.add_option("--data-dir", o.dataDir, "Folder for saved data (default: the per-user data folder)");
     cli.add_option("--assets", o.assetRoot, "Asset folder (default: the assets/ folder of the installation)");
     cli.add_option("--pointer-script", o.pointerScript, "JSON file of scripted pointer presses, moves and releases")
@@ -30,6 +66,7 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
+    RegisterGameSetup(startLevel, showFps);
     try {
         return platform::Application::Run(o);
     } catch (const std::exception& e) {
