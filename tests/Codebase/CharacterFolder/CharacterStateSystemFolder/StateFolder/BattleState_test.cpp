@@ -136,6 +136,22 @@ TEST_F(BattleStateTest, EveryAttackArmsTheAttackWaitNotOnlyTheFirst) {
     EXPECT_GE(armed, 3);
 }
 
+TEST_F(BattleStateTest, ACharacterOnItsWayOutClaimsNobodyAndAnswersNobody) {
+    Character& player = Spawn(true, {0, 0, -3}, {0, 0, 10}, 5);
+    Character& enemy = Spawn(false, {0, 0, 0}, {0, 0, 0.2f}, 5);
+    Step();
+    runtime->Destroy(player.Owner());  // carried out at the end of the frame
+    Engage(player, enemy);
+    EXPECT_FALSE(Battle(player).Active());
+    EXPECT_FALSE(Battle(enemy).IsTarget().IsHeld());
+    Finder(enemy).Finde().Invoke(&player.Owner());
+    EXPECT_TRUE(Battle(enemy).Active()) << "the other side may still claim it";
+    EXPECT_NE(player.Root()->Animator()->State(), Codebase::Logic::AnimationFolder::AnimatorState::Attack);
+    Step();
+    runtime->Step(0.02f);
+    EXPECT_FALSE(Battle(enemy).Active()) << "and leaves once it is gone";
+}
+
 TEST_F(BattleStateTest, WalkingReSendsTheDestinationUntilTheRunHasStarted) {
     Character& player = Spawn(true, {0, 0, -8}, {0, 0, 10}, 5);
     Step();
