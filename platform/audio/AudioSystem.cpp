@@ -73,9 +73,11 @@ void AudioSystem::LoadBank(const std::string& relPath) {
     startedBySound_.assign(bank_.Size(), 0);
 }
 
-PlayResult AudioSystem::Play(const std::string& name, float volume) { return Play(bank_.Find(name), volume); }
+PlayResult AudioSystem::Play(const std::string& name, float volume, float pitch) {
+    return Play(bank_.Find(name), volume, pitch);
+}
 
-PlayResult AudioSystem::Play(int32_t sound, float volume) {
+PlayResult AudioSystem::Play(int32_t sound, float volume, float pitch) {
     if (sound < 0 || static_cast<size_t>(sound) >= bank_.Size()) return PlayResult::UnknownSound;
     const SoundDef& def = bank_.Def(sound);
     const double now = runtime_.GetTime().RealTime();
@@ -89,7 +91,8 @@ PlayResult AudioSystem::Play(int32_t sound, float volume) {
     r.sound = sound;
     const float v = std::isfinite(volume) ? std::clamp(volume, 0.0f, 4.0f) : 0.0f;
     r.gain = def.volume * v * (1.0f - def.volumeVariation * random_.Value());
-    r.pitch = 1.0f + random_.Range(-def.pitchVariation, def.pitchVariation);
+    const float p = std::isfinite(pitch) ? std::clamp(pitch, 0.25f, 4.0f) : 1.0f;
+    r.pitch = p * (1.0f + random_.Range(-def.pitchVariation, def.pitchVariation));
     if (!mixer_->Submit(r)) {
         ++droppedFull_;
         return PlayResult::QueueFull;

@@ -47,11 +47,12 @@ public:
     void LoadBank(const std::string& relPath);
     const SoundBank& Bank() const { return bank_; }
 
-    // Starts a sound at volume (times its own, [clamped to 0..4]) unless it
-    // is cooling down. Cool-downs run on the runtime's unscaled clock, so a
+    // Starts a sound at volume (times its own, [clamped to 0..4]) and pitch
+    // (times its random variation, [clamped to 0.25..4]) unless it is
+    // cooling down. Cool-downs run on the runtime's unscaled clock, so a
     // paused game does not hold sounds back.
-    PlayResult Play(int32_t sound, float volume = 1.0f);
-    PlayResult Play(const std::string& name, float volume = 1.0f);
+    PlayResult Play(int32_t sound, float volume = 1.0f, float pitch = 1.0f);
+    PlayResult Play(const std::string& name, float volume = 1.0f, float pitch = 1.0f);
 
     void SetMasterVolume(float volume) { mixer_->SetMasterVolume(volume); }
     float MasterVolume() const { return mixer_->MasterVolume(); }
