@@ -52,7 +52,8 @@ void SoundEvents::OnEnable() {
     }
     sounding = this;
     _sounding = true;
-    SoundCue::Raised().Subscribe(this, &SoundEvents::OnCue);
+    // A lambda of one pointer: raising copies it without allocating.
+    _cueSubscription = SoundCue::Raised().Subscribe(*this, [this](SoundMoment moment) { Play(moment); });
     Engine::GameStatue<Engine::ILevelCompleted>::Subscribe(this);
     Engine::GameStatue<Engine::ILevelFailed>::Subscribe(this);
 }
@@ -60,7 +61,7 @@ void SoundEvents::OnEnable() {
 void SoundEvents::OnDisable() {
     if (!_sounding) return;
     _sounding = false;
-    SoundCue::Raised().Unsubscribe(this, &SoundEvents::OnCue);
+    SoundCue::Raised().Unsubscribe(_cueSubscription);
     Engine::GameStatue<Engine::ILevelCompleted>::Unsubscribe(this);
     Engine::GameStatue<Engine::ILevelFailed>::Unsubscribe(this);
     if (Sounding().Get() == this) Sounding() = nullptr;

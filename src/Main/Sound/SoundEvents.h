@@ -65,7 +65,6 @@ private:
         int32_t health = 0;
     };
 
-    void OnCue(SoundMoment moment) { Play(moment); }
     void OnLevelLoaded(Main::Level::ILevel& level);
     void OnPlayerPower(int32_t power);
     void OnHubHealth(const Codebase::CharacterHubFolder::CharacterHubLife& hub, int32_t health);
@@ -78,6 +77,7 @@ private:
     float _maxPowerPitch = 1.6f;
 
     bool _sounding = false;
+    uint64_t _cueSubscription = 0;
     int32_t _lastPower = 0;
     std::vector<HubWatch> _hubs;
 };
