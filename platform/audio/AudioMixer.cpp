@@ -116,6 +116,13 @@ void AudioMixer::CountActive() {
 
 void AudioMixer::Render(float* out, int frames, int channels) {
     PlayRequest r;
+    if (const uint32_t stops = stops_.load(std::memory_order_acquire); stops != stopsSeen_) {
+        stopsSeen_ = stops;
+        while (queue_.Pop(r)) {
+        }
+        for (Voice& v : voices_)
+            if (v.playing && v.fadeLeft == 0) v.fadeLeft = kFadeFrames;
+    }
     while (queue_.Pop(r)) Start(r);
     const float master = master_.load(std::memory_order_relaxed);
     channels = std::max(1, channels);

@@ -40,6 +40,9 @@ public:
     // Linear gain applied to the sum [clamped to 0..1].
     void SetMasterVolume(float volume);
     float MasterVolume() const { return master_.load(std::memory_order_relaxed); }
+    // Fades out every playing voice and drops the requests still waiting,
+    // at the start of the next block.
+    void StopAll() { stops_.fetch_add(1, std::memory_order_release); }
     // Clamped to 1..kMaxVoiceLimit; applies to voices started afterwards.
     void SetVoiceLimit(int voices);
     int VoiceLimit() const { return voiceLimit_.load(std::memory_order_relaxed); }
@@ -83,10 +86,12 @@ private:
     std::atomic<uint64_t> replaced_{0};
     std::atomic<uint64_t> rendered_{0};
     std::atomic<int> active_{0};
+    std::atomic<uint32_t> stops_{0};
     // Audio thread only.
     std::array<Voice, kVoiceSlots> voices_{};
     std::array<float, kBlockFrames> mix_{};
     uint64_t nextSerial_ = 0;
+    uint32_t stopsSeen_ = 0;
 };
 
 }  // namespace platform

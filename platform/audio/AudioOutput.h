@@ -16,6 +16,8 @@ public:
     // Called once per frame with the frame's real seconds; a device that
     // runs its own thread ignores it.
     virtual void Advance(double /*seconds*/) {}
+    // While paused nothing is mixed: voices wait where they are.
+    virtual void SetPaused(bool /*paused*/) {}
     virtual bool IsNull() const = 0;
     // The driver's name ("pulseaudio", "dummy"), or "null".
     virtual std::string DriverName() const = 0;

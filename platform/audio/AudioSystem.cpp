@@ -79,6 +79,7 @@ PlayResult AudioSystem::Play(const std::string& name, float volume, float pitch)
 
 PlayResult AudioSystem::Play(int32_t sound, float volume, float pitch) {
     if (sound < 0 || static_cast<size_t>(sound) >= bank_.Size()) return PlayResult::UnknownSound;
+    if (runtime_.IsAppPaused()) return PlayResult::Paused;
     const SoundDef& def = bank_.Def(sound);
     const double now = runtime_.GetTime().RealTime();
     double& last = lastStart_[static_cast<size_t>(sound)];
@@ -108,6 +109,12 @@ uint64_t AudioSystem::Started(int32_t sound) const {
     return startedBySound_[static_cast<size_t>(sound)];
 }
 
-void AudioSystem::OnEndFrame() { output_->Advance(runtime_.GetTime().UnscaledDeltaTime()); }
+void AudioSystem::OnEndFrame() {
+    if (const bool paused = runtime_.IsAppPaused(); paused != paused_) {
+        paused_ = paused;
+        output_->SetPaused(paused);
+    }
+    output_->Advance(runtime_.GetTime().UnscaledDeltaTime());
+}
 
 }  // namespace platform

@@ -30,6 +30,7 @@ enum class PlayResult {
     UnknownSound,
     CoolingDown,  // the same sound started less than its cool-down ago
     QueueFull,
+    Paused,  // the application is paused: nothing is heard, nothing saved up
 };
 
 class AudioSystem : public Subsystem {
@@ -54,6 +55,8 @@ public:
     PlayResult Play(int32_t sound, float volume = 1.0f, float pitch = 1.0f);
     PlayResult Play(const std::string& name, float volume = 1.0f, float pitch = 1.0f);
 
+    // Silences everything playing or queued (a fade of a few milliseconds).
+    void StopAll() { mixer_->StopAll(); }
     void SetMasterVolume(float volume) { mixer_->SetMasterVolume(volume); }
     float MasterVolume() const { return mixer_->MasterVolume(); }
 
@@ -66,6 +69,8 @@ public:
     AudioMixer& Mixer() { return *mixer_; }
     const AudioOutput& Output() const { return *output_; }
 
+    // Advances the null output, and pauses the output while the application
+    // is paused (minimised, in the background).
     void OnEndFrame() override;
 
 private:
@@ -85,6 +90,7 @@ private:
     uint64_t started_ = 0;
     uint64_t droppedCooldown_ = 0;
     uint64_t droppedFull_ = 0;
+    bool paused_ = false;
 };
 
 }  // namespace platform

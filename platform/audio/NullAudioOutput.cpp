@@ -8,7 +8,7 @@
 namespace platform {
 
 void NullAudioOutput::Advance(double seconds) {
-    if (!mixer_ || !(seconds > 0.0)) return;
+    if (!mixer_ || paused_ || !(seconds > 0.0)) return;
     const double frames = std::min(seconds, kMaxAdvanceSeconds) * sampleRate_ + carry_;
     const double whole = std::floor(frames);
     carry_ = frames - whole;

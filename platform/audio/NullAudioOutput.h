@@ -17,6 +17,7 @@ public:
     void Start(AudioMixer& mixer) override { mixer_ = &mixer; }
     // Mixes seconds of audio (plus the fraction carried from earlier calls).
     void Advance(double seconds) override;
+    void SetPaused(bool paused) override { paused_ = paused; }
     bool IsNull() const override { return true; }
     std::string DriverName() const override { return "null"; }
     int SampleRate() const override { return sampleRate_; }
@@ -37,6 +38,7 @@ private:
     double carry_ = 0.0;
     std::vector<float> block_;
     float peak_ = 0.0f;
+    bool paused_ = false;
 };
 
 }  // namespace platform

@@ -46,6 +46,10 @@ void SdlAudioOutput::Start(AudioMixer& mixer) {
     SDL_PauseAudioDevice(device_, 0);
 }
 
+void SdlAudioOutput::SetPaused(bool paused) {
+    if (mixer_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
 void SdlAudioOutput::Fill(void* self, Uint8* stream, int bytes) {
     auto* out = static_cast<SdlAudioOutput*>(self);
     const int channels = out->spec_.channels > 0 ? out->spec_.channels : 1;

@@ -22,6 +22,7 @@ public:
     SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
 
     void Start(AudioMixer& mixer) override;
+    void SetPaused(bool paused) override;
     bool IsNull() const override { return false; }
     std::string DriverName() const override { return driver_; }
     int SampleRate() const override { return spec_.freq; }

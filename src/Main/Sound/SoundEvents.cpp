@@ -56,12 +56,18 @@ void SoundEvents::OnEnable() {
     _cueSubscription = SoundCue::Raised().Subscribe(*this, [this](SoundMoment moment) { Play(moment); });
     Engine::GameStatue<Engine::ILevelCompleted>::Subscribe(this);
     Engine::GameStatue<Engine::ILevelFailed>::Subscribe(this);
+    // Switched off: what is still playing (a jingle) stops too.
+    if (_soundSenser != nullptr)
+        _switchSubscription = _soundSenser->onSwitch().Subscribe(*this, [this](bool on) {
+            if (!on) GetRuntime().GetSubsystem<platform::AudioSystem>().StopAll();
+        });
 }
 
 void SoundEvents::OnDisable() {
     if (!_sounding) return;
     _sounding = false;
     SoundCue::Raised().Unsubscribe(_cueSubscription);
+    if (_soundSenser != nullptr) _soundSenser->onSwitch().Unsubscribe(_switchSubscription);
     Engine::GameStatue<Engine::ILevelCompleted>::Unsubscribe(this);
     Engine::GameStatue<Engine::ILevelFailed>::Unsubscribe(this);
     if (Sounding().Get() == this) Sounding() = nullptr;

@@ -2,7 +2,8 @@
 // The sounds of a scene: plays the sound of each moment (SoundCue), of the
 // level's end (the win and lose game states), of the player's power growing
 // and of a hub losing health, and only while the sound switch is on: the
-// switch is read at every play, so turning it off silences the next sound.
+// switch is read at every play, and turning it off also stops what is
+// still playing.
 //
 // One per scene. A second one in the same scene stays silent and says so
 // once in the log, so no moment is ever heard twice.
@@ -78,6 +79,7 @@ private:
 
     bool _sounding = false;
     uint64_t _cueSubscription = 0;
+    uint64_t _switchSubscription = 0;
     int32_t _lastPower = 0;
     std::vector<HubWatch> _hubs;
 };

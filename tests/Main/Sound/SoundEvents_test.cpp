@@ -89,6 +89,18 @@ TEST_F(SoundEventsTest, WithTheSwitchOffNothingIsQueuedAndTurningItOnIsHeardAtOn
     EXPECT_EQ(Started("thud"), 1u);
 }
 
+TEST_F(SoundEventsTest, TurningTheSwitchOffStopsAJingleThatIsPlaying) {
+    Main::LevelStatueCompleted().Start();
+    for (int i = 0; i < 10; ++i) Step();
+    ASSERT_EQ(Audio().Mixer().ActiveVoices(), 1);
+    Switch().SwitchEnable();
+    Step();
+    Step();
+    EXPECT_EQ(Audio().Mixer().ActiveVoices(), 0);
+    const auto& out = dynamic_cast<const platform::NullAudioOutput&>(Audio().Output());
+    for (float s : out.LastBlock()) ASSERT_EQ(s, 0.0f);
+}
+
 TEST_F(SoundEventsTest, TheWinAndLoseJinglesComeFromTheGameStates) {
     Main::LevelStatueCompleted().Start();
     EXPECT_EQ(Started("win"), 1u);

@@ -156,6 +156,24 @@ TEST(AudioMixer, ABurstBeyondEverySlotNeverExceedsTheVoiceLimit) {
     EXPECT_EQ(m.VoicesStarted(), 400u);
 }
 
+TEST(AudioMixer, StopAllFadesEveryVoiceAndDropsTheWaitingRequests) {
+    AudioMixer m(kRate, 4);
+    auto clip = Constant(0.25f, 5000);
+    m.Submit(Req(clip, 1.0f, 1));
+    m.Submit(Req(clip, 1.0f, 2));
+    Render(m, 10);
+    m.Submit(Req(clip, 1.0f, 3));
+    m.StopAll();
+    const auto out = Render(m, AudioMixer::kFadeFrames + 10);
+    EXPECT_FLOAT_EQ(out[0], 0.5f);  // the two playing ones, fading from full
+    EXPECT_EQ(out[AudioMixer::kFadeFrames + 1], 0.0f);
+    EXPECT_EQ(m.VoicesStarted(), 2u) << "the waiting request was dropped";
+    EXPECT_EQ(m.ActiveVoices(), 0);
+    // Playing again afterwards works as before.
+    m.Submit(Req(clip, 1.0f, 4));
+    EXPECT_FLOAT_EQ(Render(m, 1)[0], 0.25f);
+}
+
 TEST(AudioMixer, ValuesOutsideTheirRangesAreClamped) {
     struct Case {
         const char* what;

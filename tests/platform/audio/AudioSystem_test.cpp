@@ -219,6 +219,25 @@ TEST_F(AudioTest, ABadDefaultBankIsLoggedAndLeavesTheRuntimeRunningSilently) {
     EXPECT_NE(errors[0].find("audio/Sounds.json: /sounds/a/pitchVariation"), std::string::npos) << errors[0];
 }
 
+TEST_F(AudioTest, WhileTheApplicationIsPausedNothingIsMixedOrQueued) {
+    WriteBank(R"({"sounds": {"long": {"file": "beep.wav", "cooldown": 0}}})", "Long.json");
+    Audio().LoadBank("audio/Long.json");
+    Audio().Play("long");
+    Frame();
+    ASSERT_EQ(Audio().Mixer().ActiveVoices(), 1);
+    const uint64_t mixed = Audio().Mixer().FramesRendered();
+    Rt().SetAppPaused(true);
+    EXPECT_EQ(Audio().Play("long"), PlayResult::Paused);
+    for (int i = 0; i < 20; ++i) Frame();
+    // The frame that saw the pause still mixed; none after it.
+    EXPECT_LE(Audio().Mixer().FramesRendered() - mixed, 800u);
+    EXPECT_EQ(Audio().Mixer().ActiveVoices(), 1) << "the voice waits where it was";
+    Rt().SetAppPaused(false);
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_EQ(Audio().Mixer().ActiveVoices(), 0) << "and ends once resumed";
+    EXPECT_EQ(Audio().Mixer().VoicesStarted(), 1u);
+}
+
 TEST_F(AudioTest, PlayingFromTheFrameNeverWaitsForTheMixer) {
     // Nothing drains the queue between these plays: each one returns at
     // once, and the queue's end is reported instead of blocking.
