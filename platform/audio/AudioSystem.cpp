@@ -34,11 +34,6 @@ AudioSystem::AudioSystem(Runtime& runtime) : runtime_(runtime), random_(runtime.
     }
 }
 
-AudioSystem::AudioSystem(Runtime& runtime, std::unique_ptr<AudioOutput> output)
-    : runtime_(runtime), random_(runtime.Options().seed ^ kSoundStreamSalt) {
-    Begin(std::move(output));
-}
-
 void AudioSystem::Begin(std::unique_ptr<AudioOutput> output) {
     if (!output) output = std::make_unique<NullAudioOutput>(kPreferredRate);
     output_ = std::move(output);

@@ -39,8 +39,6 @@ public:
     static constexpr int kPreferredRate = 48000;
 
     explicit AudioSystem(Runtime& runtime);
-    // Uses the given output (tests); nullptr: the null output.
-    AudioSystem(Runtime& runtime, std::unique_ptr<AudioOutput> output);
     ~AudioSystem() override;
 
     // Replaces the bank with relPath under the asset root. Throws
