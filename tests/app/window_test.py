@@ -55,7 +55,7 @@ def read_png(path):
 
 def screenshot(work):
     png = os.path.join(work, "sandbox.png")
-    subprocess.run([EXE, "--frames", "20", "--screenshot", png, "--data-dir", work, "--quiet"],
+    subprocess.run([EXE, "--scene", "Sandbox", "--frames", "20", "--screenshot", png, "--data-dir", work, "--quiet"],
                    check=True, timeout=90)
     width, height, rows = read_png(png)
     assert (width, height) == (WIDTH, HEIGHT), f"screenshot is {width}x{height}"
@@ -67,7 +67,7 @@ def click(work):
     if not shutil.which("xdotool"):
         print("xdotool is missing")
         sys.exit(77)
-    proc = subprocess.Popen([EXE, "--data-dir", work], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    proc = subprocess.Popen([EXE, "--scene", "Sandbox", "--data-dir", work], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     try:
         window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Hub Rush"],
                                 capture_output=True, text=True, timeout=30).stdout.split()[0]

@@ -61,6 +61,18 @@ INSTANTIATE_TEST_SUITE_P(Powers, CombatOutcome,
                                            Outcome{"ThreeAgainstEight", 3, 8, false, 0, 5}),
                          [](const auto& i) { return std::string(i.param.name); });
 
+TEST_F(CombatTest, TheEndOfTheAttackIsRaisedBeforeTheDamage) {
+    Character& attacker = Spawn(true, {0, 0, 0}, {0, 0, 10}, 9);
+    Character& defender = Spawn(false, {0, 0, 1.4f}, {0, 0, -10}, 4);
+    Step();
+    std::vector<int32_t> seen;
+    Combat(attacker).EndAttack().Subscribe([&] { seen.push_back(defender.Parameters()->Power()); });
+    ASSERT_TRUE(Combat(attacker).TryAttack(&defender.Owner()));
+    UntilBlow(Combat(attacker));
+    EXPECT_EQ(seen, std::vector<int32_t>{4});
+    EXPECT_EQ(attacker.Parameters()->Power(), 5);
+}
+
 TEST_F(CombatTest, NoAttackWithoutParametersOrWithNobodyInReach) {
     auto builder = std::make_shared<CharacterBuilder>(playerModels, settings, nullptr);
     ASSERT_TRUE(builder->TryCreateCharacterModel({0, 0, 0}, {1, 0, 0, 0}, nullptr));
