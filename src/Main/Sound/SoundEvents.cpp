@@ -13,7 +13,6 @@
 #include "Main/Level/Level.h"
 #include "Main/Sound/SoundCue.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/core/LoadContext.h"
 #include "platform/core/Runtime.h"
 
 namespace Main::Sound {
