@@ -5,8 +5,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "Engine/ScreenDebug/FPSDisplay.h"
+#include "GameTools.h"
 #include "Main/Level/LevelsContainer.h"
 #include "Main/Level/LevelsData.h"
 #include "platform/core/Application.h"
@@ -61,12 +63,45 @@ int main(int argc, char** argv) {
     cli.add_flag("--quiet", o.quiet, "Echo only warnings and errors");
     cli.add_option("--dump-state", o.dumpState,
                    "Headless: write the live objects' names and positions to this JSON file at exit");
+    bool autoplay = false;
+    bool balance = false;
+    std::string levels;
+    hubrush::ToolOptions tools;
+    cli.add_flag("--autoplay", autoplay,
+                 "Headless: a bot plays the game through the pointer; one line per level and a summary");
+    cli.add_option("--levels", levels, "Autoplay: how many levels to play (default 1); balance: a range such as 1-10");
+    cli.add_option("--level-timeout", tools.levelTimeout,
+                   "Autoplay: seconds of game time after which a level counts as a timeout (default 180)")
+        ->check(CLI::Range(1.0f, 36000.0f));
+    cli.add_flag("--balance", balance,
+                 "Play each level of --levels --runs times with different seeds, in parallel processes");
+    cli.add_option("--runs", tools.runs, "Balance: runs per level (default 10)")->check(CLI::Range(1, 100000));
+    cli.add_option("--json", tools.json, "Balance: also write the report to this JSON file");
     try {
         cli.parse(argc, argv);
+        if (!levels.empty() && !Main::Tools::LevelRange::Parse(levels, tools.levels))
+            throw CLI::ValidationError("--levels", "expected a count such as 3 or a range such as 1-10");
+        if ((autoplay || balance) && !o.headless)
+            throw CLI::ValidationError(autoplay ? "--autoplay" : "--balance", "runs headless: add --headless");
+        if (autoplay && tools.levels.isRange)
+            throw CLI::ValidationError("--levels", "autoplay takes a count of levels; a range is for --balance");
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
+    if (balance) {
+        std::error_code ec;
+        const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+        return hubrush::RunBalance(ec ? std::string(argv[0]) : self, o, tools);
+    }
     RegisterGameSetup(startLevel, showFps);
+    if (autoplay) {
+        try {
+            return hubrush::RunAutoplay(o, tools);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "hubrush: %s: %s\n", platform::ExceptionTypeName(e), e.what());
+            return 1;
+        }
+    }
     try {
         return platform::Application::Run(o);
     } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <vector>
 
 #include "platform/core/JsonFile.h"
@@ -20,6 +21,10 @@ namespace {
 Application::WindowHost& Host() {
     static Application::WindowHost host;
     return host;
+}
+Application::FrameDriver& Driver() {
+    static Application::FrameDriver driver;
+    return driver;
 }
 std::vector<std::function<void(Runtime&, const ApplicationOptions&)>>& Setups() {
     static std::vector<std::function<void(Runtime&, const ApplicationOptions&)>> setups;
@@ -97,6 +102,8 @@ bool Application::DisplayAvailable() {
     return (x && *x) || (w && *w);
 }
 
+void Application::SetFrameDriver(FrameDriver driver) { Driver() = std::move(driver); }
+
 bool Application::RegisterRuntimeSetup(std::function<void(Runtime&, const ApplicationOptions&)> setup) {
     Setups().push_back(std::move(setup));
     return true;
@@ -141,8 +148,10 @@ int Application::RunHeadless(const ApplicationOptions& options) {
     if (!options.pointerScript.empty()) script = ScriptedPointer::FromFile(options.pointerScript);
     RunRuntimeSetups(runtime, options);
     runtime.LoadSceneNow(options.scene.empty() ? settings.startScene : options.scene);
-    const int64_t frames = options.frames < 0 ? 600 : options.frames;
+    const FrameDriver& driver = Driver();
+    const int64_t frames = options.frames >= 0 ? options.frames : driver ? std::numeric_limits<int64_t>::max() : 600;
     for (int64_t f = 0; f < frames && !runtime.QuitRequested(); ++f) {
+        if (driver && !driver(runtime)) break;
         script.Feed(runtime.GetTime().FrameCount() + 1, runtime.GetPointer());
         runtime.Step(options.frameTime);
     }
