@@ -18,6 +18,8 @@
 #include <nlohmann/json.hpp>
 
 #include "Main/Tools/AutoplayBot.h"
+#include "Main/Tools/LevelChecker.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 
@@ -230,6 +232,21 @@ int RunBalance(const std::string& executable, const platform::ApplicationOptions
         }
     }
     return failures > 0 ? 2 : 0;
+}
+
+int CheckLevels(const platform::ApplicationOptions& options) {
+    platform::RuntimeOptions ro;
+    ro.assetRoot = options.assetRoot;
+    ro.dataDir = options.dataDir;
+    ro.seed = options.seed;
+    ro.headless = true;
+    platform::Runtime runtime(ro);
+    runtime.GetLog().SetMinimumEchoLevel(platform::LogLevel::Warning);
+    Main::Tools::LevelChecker checker(runtime);
+    const auto problems = checker.CheckContainer("data/LevelsContainer.json");
+    for (const auto& p : problems) std::printf("%s\n", p.Line().c_str());
+    std::printf("check-levels: %zu problem(s)\n", problems.size());
+    return problems.empty() ? 0 : 1;
 }
 
 }  // namespace hubrush

@@ -26,4 +26,8 @@ int RunAutoplay(platform::ApplicationOptions options, const ToolOptions& tools);
 // fighters spawned per level; `json` also writes them to that file.
 int RunBalance(const std::string& executable, const platform::ApplicationOptions& options, const ToolOptions& tools);
 
+// Loads every level of the level container without playing and prints each
+// problem with its file and object; 0 when there is none, 1 otherwise.
+int CheckLevels(const platform::ApplicationOptions& options);
+
 }  // namespace hubrush

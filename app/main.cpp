@@ -14,6 +14,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/AssetStore.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 
@@ -77,6 +78,9 @@ int main(int argc, char** argv) {
                  "Play each level of --levels --runs times with different seeds, in parallel processes");
     cli.add_option("--runs", tools.runs, "Balance: runs per level (default 10)")->check(CLI::Range(1, 100000));
     cli.add_option("--json", tools.json, "Balance: also write the report to this JSON file");
+    bool checkLevels = false;
+    cli.add_flag("--check-levels", checkLevels,
+                 "Load every level of the level container without playing and list its problems (exit 1 on any)");
     try {
         cli.parse(argc, argv);
         if (!levels.empty() && !Main::Tools::LevelRange::Parse(levels, tools.levels))
@@ -87,6 +91,15 @@ int main(int argc, char** argv) {
             throw CLI::ValidationError("--levels", "autoplay takes a count of levels; a range is for --balance");
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
+    }
+    if (checkLevels) {
+        try {
+            o.dataDir = platform::Paths::ResolveDataDir(o.dataDir);
+            return hubrush::CheckLevels(o);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "hubrush: %s: %s\n", platform::ExceptionTypeName(e), e.what());
+            return 1;
+        }
     }
     if (balance) {
         std::error_code ec;
