@@ -32,7 +32,6 @@ using Main::Tools::LevelOutcome;
 using Main::Tools::LevelReport;
 
 int RunAutoplay(platform::ApplicationOptions options, const ToolOptions& tools) {
-    options.headless = true;
     int errors = 0;
     platform::Application::RegisterRuntimeSetup([&errors](platform::Runtime& runtime, const platform::ApplicationOptions&) {
         runtime.GetLog().Subscribe([&errors](const platform::LogMessage& m) {
@@ -48,7 +47,7 @@ int RunAutoplay(platform::ApplicationOptions options, const ToolOptions& tools) 
         std::fflush(stdout);
     });
     platform::Application::SetFrameDriver([&player](platform::Runtime& rt) { return player.Frame(rt); });
-    const int rc = platform::Application::RunHeadless(options);
+    const int rc = platform::Application::Run(options);
     platform::Application::SetFrameDriver({});
 
     int won = 0, lost = 0, timeouts = 0;

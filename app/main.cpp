@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
     std::string levels;
     hubrush::ToolOptions tools;
     cli.add_flag("--autoplay", autoplay,
-                 "Headless: a bot plays the game through the pointer; one line per level and a summary");
+                 "A bot plays the game through the pointer (in the window to watch it, or --headless); one line "
+                 "per level and a summary");
     cli.add_option("--levels", levels, "Autoplay: how many levels to play (default 1); balance: a range such as 1-10");
     cli.add_option("--level-timeout", tools.levelTimeout,
                    "Autoplay: seconds of game time after which a level counts as a timeout (default 180)")
@@ -85,8 +86,7 @@ int main(int argc, char** argv) {
         cli.parse(argc, argv);
         if (!levels.empty() && !Main::Tools::LevelRange::Parse(levels, tools.levels))
             throw CLI::ValidationError("--levels", "expected a count such as 3 or a range such as 1-10");
-        if ((autoplay || balance) && !o.headless)
-            throw CLI::ValidationError(autoplay ? "--autoplay" : "--balance", "runs headless: add --headless");
+        if (balance && !o.headless) throw CLI::ValidationError("--balance", "runs headless: add --headless");
         if (autoplay && tools.levels.isRange)
             throw CLI::ValidationError("--levels", "autoplay takes a count of levels; a range is for --balance");
     } catch (const CLI::ParseError& e) {

@@ -103,6 +103,7 @@ bool Application::DisplayAvailable() {
 }
 
 void Application::SetFrameDriver(FrameDriver driver) { Driver() = std::move(driver); }
+const Application::FrameDriver& Application::GetFrameDriver() { return Driver(); }
 
 bool Application::RegisterRuntimeSetup(std::function<void(Runtime&, const ApplicationOptions&)> setup) {
     Setups().push_back(std::move(setup));
@@ -125,7 +126,7 @@ int Application::Run(const ApplicationOptions& options) {
         }
         ApplicationOptions h = options;
         h.headless = true;
-        if (h.frames < 0) h.frames = 600;
+        if (h.frames < 0 && !Driver()) h.frames = 600;
         return RunHeadless(h);
     }
     return RunHeadless(options);

@@ -59,6 +59,7 @@ public:
     // the run. With a driver and no frame limit the run goes on until then.
     using FrameDriver = std::function<bool(Runtime&)>;
     static void SetFrameDriver(FrameDriver driver);
+    static const FrameDriver& GetFrameDriver();
 
     // Chooses headless or windowed; returns the process exit code.
     static int Run(const ApplicationOptions& options);
