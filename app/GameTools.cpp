@@ -31,6 +31,18 @@ namespace fs = std::filesystem;
 using Main::Tools::LevelOutcome;
 using Main::Tools::LevelReport;
 
+namespace {
+// Resident memory of this process (Linux), MiB; 0 when unknown.
+double ResidentMiB() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+}  // namespace
+
 int RunAutoplay(platform::ApplicationOptions options, const ToolOptions& tools) {
     int errors = 0;
     platform::Application::RegisterRuntimeSetup([&errors](platform::Runtime& runtime, const platform::ApplicationOptions&) {
@@ -42,8 +54,11 @@ int RunAutoplay(platform::ApplicationOptions options, const ToolOptions& tools) 
     bot.levels = tools.levels.count;
     bot.levelTimeout = tools.levelTimeout;
     bot.seed = options.seed;
-    Main::Tools::AutoplayBot player(bot, [](const LevelReport& r) {
+    int played = 0;
+    Main::Tools::AutoplayBot player(bot, [&](const LevelReport& r) {
         std::printf("%s\n", r.Line().c_str());
+        if (tools.memoryEvery > 0 && ++played % tools.memoryEvery == 0)
+            std::printf("memory: levels %d rss %.1f MiB errors %d\n", played, ResidentMiB(), errors);
         std::fflush(stdout);
     });
     platform::Application::SetFrameDriver([&player](platform::Runtime& rt) { return player.Frame(rt); });

@@ -15,6 +15,8 @@ struct ToolOptions {
     float levelTimeout = 180.0f;
     int32_t runs = 10;
     std::string json;
+    // Autoplay: print the resident memory and the error count every this many levels (0: never).
+    int32_t memoryEvery = 0;
 };
 
 // Plays the game headless with the bot; one line per level, then a summary.

@@ -79,6 +79,9 @@ int main(int argc, char** argv) {
                  "Play each level of --levels --runs times with different seeds, in parallel processes");
     cli.add_option("--runs", tools.runs, "Balance: runs per level (default 10)")->check(CLI::Range(1, 100000));
     cli.add_option("--json", tools.json, "Balance: also write the report to this JSON file");
+    cli.add_option("--memory-every", tools.memoryEvery,
+                   "Autoplay: print the resident memory and error count every N levels (soak runs)")
+        ->check(CLI::Range(0, 1000000));
     bool checkLevels = false;
     cli.add_flag("--check-levels", checkLevels,
                  "Load every level of the level container without playing and list its problems (exit 1 on any)");
