@@ -8,12 +8,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <sstream>
 #include <string>
 #include <system_error>
 
 #include "Engine/ScreenDebug/FPSDisplay.h"
+#include "GameTools.h"
 #include "Main/Level/LevelsContainer.h"
 #include "Main/Level/LevelsData.h"
 #include "platform/core/Application.h"
@@ -129,11 +131,51 @@ int main(int argc, char** argv) {
     cli.add_option("--record", o.record,
                    "Write this run's pointer input, frame times and screen size to this file at exit; replay it "
                    "with --headless --pointer-script FILE and the same --seed");
+    bool autoplay = false;
+    bool balance = false;
+    std::string levels;
+    hubrush::ToolOptions tools;
+    cli.add_flag("--autoplay", autoplay,
+                 "A bot plays the game through the pointer (in the window to watch it, or --headless); one line "
+                 "per level and a summary");
+    cli.add_option("--levels", levels, "Autoplay: how many levels to play (default 1); balance: a range such as 1-10");
+    cli.add_option("--level-timeout", tools.levelTimeout,
+                   "Autoplay: seconds of game time after which a level counts as a timeout (default 180)")
+        ->check(CLI::Range(1.0f, 36000.0f));
+    cli.add_flag("--balance", balance,
+                 "Play each level of --levels --runs times with different seeds, in parallel processes");
+    cli.add_option("--runs", tools.runs, "Balance: runs per level (default 10)")->check(CLI::Range(1, 100000));
+    cli.add_option("--json", tools.json, "Balance: also write the report to this JSON file");
+    cli.add_option("--memory-every", tools.memoryEvery,
+                   "Autoplay: print the resident memory and error count every N levels (soak runs)")
+        ->check(CLI::Range(0, 1000000));
+    bool checkLevels = false;
+    cli.add_flag("--check-levels", checkLevels,
+                 "Load every level of the level container without playing and list its problems (exit 1 on any)");
     try {
         cli.parse(argc, argv);
         CheckScreenshotHasAWindow(o);
+        if (!levels.empty() && !Main::Tools::LevelRange::Parse(levels, tools.levels))
+            throw CLI::ValidationError("--levels", "expected a count such as 3 or a range such as 1-10");
+        if (balance && !o.headless) throw CLI::ValidationError("--balance", "runs headless: add --headless");
+        if (autoplay && tools.levels.isRange)
+            throw CLI::ValidationError("--levels", "autoplay takes a count of levels; a range is for --balance");
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
+    }
+    if (checkLevels) {
+        try {
+            o.dataDir = platform::Paths::ResolveDataDir(o.dataDir);
+            return hubrush::CheckLevels(o);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "hubrush: %s: %s\n", platform::ExceptionTypeName(e), e.what());
+            return 1;
+        }
+    }
+    if (balance) {
+        std::error_code ec;
+        const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+        return hubrush::RunBalance(ec ? std::string(argv[0]) : self, o, tools);
     }
     RegisterGameSetup(startLevel, showFps);
     try {
@@ -144,6 +186,14 @@ int main(int argc, char** argv) {
                      "environment variable %s.\n",
                      e.what(), platform::Paths::kDataDirVariable);
         return 1;
+    }
+    if (autoplay) {
+        try {
+            return hubrush::RunAutoplay(o, tools);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "hubrush: %s: %s\n", platform::ExceptionTypeName(e), e.what());
+            return 1;
+        }
     }
     try {
         return platform::Application::Run(o);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <vector>
 
 #include "platform/core/JsonFile.h"
@@ -21,6 +22,10 @@ namespace {
 Application::WindowHost& Host() {
     static Application::WindowHost host;
     return host;
+}
+Application::FrameDriver& Driver() {
+    static Application::FrameDriver driver;
+    return driver;
 }
 std::vector<std::function<void(Runtime&, const ApplicationOptions&)>>& Setups() {
     static std::vector<std::function<void(Runtime&, const ApplicationOptions&)>> setups;
@@ -106,6 +111,9 @@ bool Application::DisplayAvailable() {
     return (x && *x) || (w && *w);
 }
 
+void Application::SetFrameDriver(FrameDriver driver) { Driver() = std::move(driver); }
+const Application::FrameDriver& Application::GetFrameDriver() { return Driver(); }
+
 bool Application::RegisterRuntimeSetup(std::function<void(Runtime&, const ApplicationOptions&)> setup) {
     Setups().push_back(std::move(setup));
     return true;
@@ -127,7 +135,7 @@ int Application::Run(const ApplicationOptions& options) {
         }
         ApplicationOptions h = options;
         h.headless = true;
-        if (h.frames < 0) h.frames = 600;
+        if (h.frames < 0 && !Driver()) h.frames = 600;
         return RunHeadless(h);
     }
     return RunHeadless(options);
@@ -155,8 +163,10 @@ int Application::RunHeadless(const ApplicationOptions& options) {
     if (!options.record.empty()) runtime.SetPointerRecorder(&recorder);
     RunRuntimeSetups(runtime, options);
     runtime.LoadSceneNow(options.scene.empty() ? settings.startScene : options.scene);
-    const int64_t frames = options.frames < 0 ? 600 : options.frames;
+    const FrameDriver& driver = Driver();
+    const int64_t frames = options.frames >= 0 ? options.frames : driver ? std::numeric_limits<int64_t>::max() : 600;
     for (int64_t f = 0; f < frames && !runtime.QuitRequested(); ++f) {
+        if (driver && !driver(runtime)) break;
         const uint64_t frame = runtime.GetTime().FrameCount() + 1;
         script.Feed(frame, runtime.GetPointer());
         // A recorded run replays with the frame times it was played at.

@@ -57,6 +57,12 @@ public:
     static bool RegisterRuntimeSetup(std::function<void(Runtime&, const ApplicationOptions&)> setup);
     static void RunRuntimeSetups(Runtime& runtime, const ApplicationOptions& options);
 
+    // Called before each headless frame (bots, tools); returning false ends
+    // the run. With a driver and no frame limit the run goes on until then.
+    using FrameDriver = std::function<bool(Runtime&)>;
+    static void SetFrameDriver(FrameDriver driver);
+    static const FrameDriver& GetFrameDriver();
+
     // Chooses headless or windowed; returns the process exit code.
     static int Run(const ApplicationOptions& options);
     static int RunHeadless(const ApplicationOptions& options);

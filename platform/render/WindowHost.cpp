@@ -198,6 +198,7 @@ int RunWindow(const ApplicationOptions& options, const ProjectSettings& settings
             typing = focused;
             typing ? SDL_StartTextInput() : SDL_StopTextInput();
         }
+        if (const auto& driver = Application::GetFrameDriver(); driver && !driver(rt)) break;
         script.Feed(rt.GetTime().FrameCount() + 1, rt.GetPointer());
         const auto now = std::chrono::steady_clock::now();
         // Real frame time, kept sane across stalls (debugger, window drag).
