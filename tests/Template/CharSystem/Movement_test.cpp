@@ -55,7 +55,7 @@ TEST_F(MovementTest, UseBeforeResetAndResetWithoutANodeAreErrors) {
         EXPECT_STREQ(e.what(), "The object is didn't intialized please call the function Reset() before.");
     }
     mover.SetDirection({1, 0, 0});
-    EXPECT_THROW(mover.Look(1), Exceptions::NonIntializedException);
+    EXPECT_THROW(mover.isLooking(), Exceptions::NonIntializedException);
     try {
         mover.Reset(nullptr, true, true);
         ADD_FAILURE() << "no error";
