@@ -1,6 +1,8 @@
 #pragma once
 // Builds one TypeInfo from a type's static Describe(TypeBuilder<T>&).
 
+#include <cstdint>
+#include <string>
 #include <type_traits>
 
 #include "platform/core/FieldTraits.h"
@@ -8,6 +10,13 @@
 #include "platform/core/TypeRegistry.h"
 
 namespace platform {
+
+namespace detail {
+// ArgumentException for text that is not a whole number in int32 range.
+int32_t ParseIntArgument(const std::string& argument);
+[[noreturn]] void FailMissingArgument(const std::string& method);
+
+}  // namespace detail
 
 template <class T>
 class TypeBuilder {
@@ -51,6 +60,19 @@ public:
         return *this;
     }
 
+    // A method of one whole-number argument (an index chosen in the file).
+    TypeBuilder& Method(const std::string& name, void (T::*fn)(int32_t)) {
+        return MethodWithArgument(name, [fn](void* self, const std::string& argument) {
+            (static_cast<T*>(self)->*fn)(detail::ParseIntArgument(argument));
+        });
+    }
+    // A method of one text argument.
+    TypeBuilder& Method(const std::string& name, void (T::*fn)(const std::string&)) {
+        return MethodWithArgument(name, [fn](void* self, const std::string& argument) {
+            (static_cast<T*>(self)->*fn)(argument);
+        });
+    }
+
     static constexpr void* (*SelfCast())(Object*) {
         if constexpr (std::is_base_of_v<Object, T>)
             return [](Object* o) -> void* { return static_cast<T*>(o); };
@@ -59,6 +81,17 @@ public:
     }
 
 private:
+    TypeBuilder& MethodWithArgument(const std::string& name,
+                                    std::function<void(void*, const std::string&)> callWithArgument) {
+        MethodInfo m;
+        m.name = name;
+        m.self = SelfCast();
+        m.call = [name](void*) { detail::FailMissingArgument(name); };
+        m.callWithArgument = std::move(callWithArgument);
+        info_.methods.push_back(std::move(m));
+        return *this;
+    }
+
     TypeInfo& info_;
 };
 
