@@ -5,9 +5,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/core/Application.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Paths.h"
+#include "platform/core/SceneCatalog.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Hub Rush: hold to spawn, release to send your fighters at the enemy hubs."};
@@ -25,10 +28,17 @@ int main(int argc, char** argv) {
     cli.add_flag("--quiet", o.quiet, "Echo only warnings and errors");
     cli.add_option("--dump-state", o.dumpState,
                    "Headless: write the live objects' names and positions to this JSON file at exit");
+    bool listScenes = false;
+    cli.add_flag("--list-scenes", listScenes, "Print the scene names (for --scene), one per line, and exit");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
+    }
+    if (listScenes) {
+        for (const std::string& name : platform::SceneCatalog::Names(platform::Paths::ResolveAssetRoot(o.assetRoot)))
+            std::printf("%s\n", name.c_str());
+        return 0;
     }
     try {
         return platform::Application::Run(o);
