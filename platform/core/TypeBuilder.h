@@ -84,12 +84,10 @@ public:
     }
 
     // A method callable by name (animation events and similar callers).
+    // A name registered with and without an argument is one method: a call
+    // with an argument goes to the one that takes it.
     TypeBuilder& Method(const std::string& name, void (T::*fn)()) {
-        MethodInfo m;
-        m.name = name;
-        m.self = SelfCast();
-        m.call = [fn](void* self) { (static_cast<T*>(self)->*fn)(); };
-        info_.methods.push_back(std::move(m));
+        MethodNamed(name).call = [fn](void* self) { (static_cast<T*>(self)->*fn)(); };
         return *this;
     }
 
@@ -116,13 +114,18 @@ public:
 private:
     TypeBuilder& MethodWithArgument(const std::string& name,
                                     std::function<void(void*, const std::string&)> callWithArgument) {
+        MethodNamed(name).callWithArgument = std::move(callWithArgument);
+        return *this;
+    }
+    MethodInfo& MethodNamed(const std::string& name) {
+        for (MethodInfo& m : info_.methods)
+            if (m.name == name) return m;
         MethodInfo m;
         m.name = name;
         m.self = SelfCast();
         m.call = [name](void*) { detail::FailMissingArgument(name); };
-        m.callWithArgument = std::move(callWithArgument);
         info_.methods.push_back(std::move(m));
-        return *this;
+        return info_.methods.back();
     }
 
     TypeInfo& info_;

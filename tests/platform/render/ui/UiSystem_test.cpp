@@ -27,6 +27,7 @@ class PressProbe : public Behaviour, public IUiPointerDownHandler {
 public:
     static void Describe(TypeBuilder<PressProbe>& t) {
         t.Method("Poke", &PressProbe::Poke).Method("PokeBy", &PressProbe::PokeBy).Method("Say", &PressProbe::Say);
+        t.Method("Both", &PressProbe::Poke).Method("Both", &PressProbe::Say);
     }
     void PokeBy(int32_t n) { pokes += n; }
     void Say(const std::string& text) { said.push_back(text); }
@@ -232,6 +233,8 @@ TEST_F(UiTest, ButtonCallsPassTheirArgumentAndAMismatchIsLoggedNotCalled) {
         {R"("method":"PokeBy","argument":"99999999999")", 0, {}, true},
         {R"("method":"PokeBy")", 0, {}, true},
         {R"("method":"Poke","argument":"1")", 0, {}, true},
+        {R"("method":"Both")", 1, {}, false},  // one name, with and without an argument
+        {R"("method":"Both","argument":"hi")", 0, {"hi"}, false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.call);
