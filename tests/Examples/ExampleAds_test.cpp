@@ -84,8 +84,11 @@ TEST_F(ExampleAdsTest, EventButtonsSendTheFieldsTextTheirOwnNameAndThePurchase) 
     EXPECT_EQ(p.Price, 1.9900000095367432) << "the 32-bit price, widened";
 }
 
-TEST_F(ExampleAdsTest, AWatchedRewardedVideoWritesIntoTheField) {
+TEST_F(ExampleAdsTest, AdButtonsUseTheirPlacementsAndAWatchedRewardedVideoWritesIntoTheField) {
     Open();
+    Tap("InterstitialButton");
+    EXPECT_EQ(apps::ADSManager::InterstitialPlacement(), "OnFinished");
+    apps::ADSManager::InterstitialAdClosed();
     Tap("RewardedButton");
     EXPECT_EQ(apps::ADSManager::RewardVideoPlacement(), "Coins3X");
     apps::ADSManager::OnRewardedVideoAdCompleted();
