@@ -13,10 +13,16 @@
 #include <string>
 #include <system_error>
 
+#include "Engine/ScreenDebug/FPSDisplay.h"
+#include "Main/Level/LevelsContainer.h"
+#include "Main/Level/LevelsData.h"
 #include "platform/core/Application.h"
+#include "platform/core/AssetStore.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Paths.h"
 #include "platform/core/SceneCatalog.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneObject.h"
 
 namespace {
 
@@ -24,6 +30,7 @@ namespace {
 constexpr int64_t kMaxFrames = 10'000'000;  // about 46 hours at 60 frames a second
 constexpr float kMinFrameTime = 0.001f;     // seconds
 constexpr float kMaxFrameTime = 0.25f;      // seconds
+constexpr int kMaxLevel = 1'000'000;
 
 // A refused value is echoed at most this long, so a runaway argument does
 // not flood the terminal.
@@ -70,15 +77,37 @@ void CheckScreenshotHasAWindow(const platform::ApplicationOptions& o) {
                                    "server, e.g. xvfb-run");
 }
 
+
+// Game options that act on the runtime before the first scene loads.
+void RegisterGameSetup(int startLevel, bool showFps) {
+    platform::Application::RegisterRuntimeSetup([=](platform::Runtime& runtime, const platform::ApplicationOptions&) {
+        if (startLevel > 0) {
+            // The scene's injector registers the first group; its size is the designed levels.
+            const auto& groups = runtime.Assets().Load<Main::Level::LevelsContainer>("LevelsContainer").LevelsGroups();
+            const int total = groups.empty() ? 0 : groups.front().totalLevels();
+            runtime.Assets().Load<Main::Level::LevelsData>("LevelsData").StartAtLevel(startLevel, total);
+        }
+        if (showFps) {
+            // Created with the first scene and kept across the scene loads that follow.
+            runtime.AddStartupHook([](platform::Runtime& rt) {
+                platform::SceneObject& display = rt.CreateObject("FPS Display");
+                display.AddComponent<Engine::ScreenDebug::FPSDisplay>();
+                rt.KeepAcrossLoads(display);
+            });
+        }
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{
-        "Hub Rush: the engine and its sandbox scene (tap the ground to send the agents, tap the button to "
-        "count); the battle is being built. Opens a portrait window, or with --headless runs without one."};
+        "Hub Rush: tap the menu to start, hold to grow a fighter, slide to aim, let go to send it at the enemy "
+        "hubs. Opens a portrait window on the loading scene, or with --headless plays the same scenes without "
+        "one."};
     platform::ApplicationOptions o;
     cli.add_flag("--headless", o.headless, "Run without a window at a fixed frame time");
-    cli.add_option("--scene", o.scene, "Scene to start in (a name under assets/scenes; default: Sandbox)");
+    cli.add_option("--scene", o.scene, "Scene to start in (a name under assets/scenes; default: Loading, which opens Main; Sandbox: the engine demo)");
     AddBoundedNumber<int64_t>(cli, "--frames", o.frames, 0, kMaxFrames, "a whole number of frames",
                               "Frames to run, then quit (default: until closed; headless 600)");
     AddBoundedNumber<uint64_t>(cli, "--seed", o.seed, 0, std::numeric_limits<uint64_t>::max(),
@@ -88,6 +117,11 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", o.dataDir,
                    "Folder for saved data (default: $HUBRUSH_DATA_DIR, else the per-user data folder)");
     cli.add_option("--assets", o.assetRoot, "Asset folder (default: $HUBRUSH_ASSETS, else the assets/ folder)");
+    int startLevel = 0;
+    bool showFps = false;
+    AddBoundedNumber<int>(cli, "--level", startLevel, 1, kMaxLevel, "a level number",
+                          "Start at this level for this run; the saved progress changes only when a level is won");
+    cli.add_flag("--show-fps", showFps, "Show the frame time and rate in the top-left corner");
     cli.add_option("--pointer-script", o.pointerScript, "JSON file of scripted pointer presses, moves and releases")
         ->check(CLI::ExistingFile);
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to this file (window runs only)");
@@ -109,6 +143,7 @@ int main(int argc, char** argv) {
             std::printf("%s\n", name.c_str());
         return 0;
     }
+    RegisterGameSetup(startLevel, showFps);
     try {
         o.dataDir = platform::Paths::ResolveDataDir(o.dataDir);
     } catch (const std::exception& e) {
