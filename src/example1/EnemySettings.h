@@ -14,9 +14,9 @@ struct EnemySettings {
     glm::vec2 rangeZ{-6.0f, 6.0f};
 
     static void Describe(platform::TypeBuilder<EnemySettings>& t) {
-        t.Field("hitPoint", &EnemySettings::hitPoint)
-            .Field("movingSpeed", &EnemySettings::movingSpeed)
-            .Field("lookingSpeed", &EnemySettings::lookingSpeed)
+        t.Field("hitPoint", &EnemySettings::hitPoint, platform::FieldRange<float>{0.0f, 1e6f})
+            .Field("movingSpeed", &EnemySettings::movingSpeed, platform::FieldRange<float>{0.0f, 100.0f})
+            .Field("lookingSpeed", &EnemySettings::lookingSpeed, platform::FieldRange<float>{0.0f, 1000.0f})
             .Field("rangeX", &EnemySettings::rangeX)
             .Field("rangeZ", &EnemySettings::rangeZ);
     }

@@ -11,10 +11,10 @@ struct PlayerSettings {
     float lookingSpeed = 10.0f;  // forward-vector units per second
 
     static void Describe(platform::TypeBuilder<PlayerSettings>& t) {
-        t.Field("hitPoint", &PlayerSettings::hitPoint)
-            .Field("damage", &PlayerSettings::damage)
-            .Field("movingSpeed", &PlayerSettings::movingSpeed)
-            .Field("lookingSpeed", &PlayerSettings::lookingSpeed);
+        t.Field("hitPoint", &PlayerSettings::hitPoint, platform::FieldRange<float>{0.0f, 1e6f})
+            .Field("damage", &PlayerSettings::damage, platform::FieldRange<float>{0.0f, 1e6f})
+            .Field("movingSpeed", &PlayerSettings::movingSpeed, platform::FieldRange<float>{0.0f, 100.0f})
+            .Field("lookingSpeed", &PlayerSettings::lookingSpeed, platform::FieldRange<float>{0.0f, 1000.0f});
     }
 };
 

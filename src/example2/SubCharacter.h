@@ -15,7 +15,8 @@ namespace example2 {
 class SubCharacter : public platform::Behaviour, public Template::CharSystem::ISubCharacter {
 public:
     static void Describe(platform::TypeBuilder<SubCharacter>& t) {
-        t.Field("_movingSpeed", &SubCharacter::_movingSpeed).Field("_spacing", &SubCharacter::_spacing);
+        t.Field("_movingSpeed", &SubCharacter::_movingSpeed, platform::FieldRange<float>{0.0f, 100.0f})
+            .Field("_spacing", &SubCharacter::_spacing, platform::FieldRange<float>{0.1f, 100.0f});
     }
 
     int32_t idPlacement() const override { return _idPlacement; }

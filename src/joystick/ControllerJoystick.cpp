@@ -35,7 +35,7 @@ void ControllerJoystick::OnBeginDrag() {
 }
 
 void ControllerJoystick::OnDrag() {
-    const float maxLength = _maxLenght > 0.0f ? _maxLenght : 1.0f;
+    const float maxLength = _maxLenght;
     glm::vec3 d = delta();
     const float length = glm::length(d);
     if (length > maxLength) d *= maxLength / length;

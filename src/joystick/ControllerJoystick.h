@@ -18,7 +18,7 @@ namespace joystick {
 class ControllerJoystick : public platform::Behaviour {
 public:
     static void Describe(platform::TypeBuilder<ControllerJoystick>& t) {
-        t.Field("_maxLenght", &ControllerJoystick::_maxLenght)
+        t.Field("_maxLenght", &ControllerJoystick::_maxLenght, platform::FieldRange<float>{0.5f, 10000.0f})
             .Field("_back", &ControllerJoystick::_back)
             .Field("_front", &ControllerJoystick::_front)
             .Field("_scaler", &ControllerJoystick::_scaler);
@@ -42,7 +42,7 @@ private:
 
     static inline glm::vec3 s_vector{0.0f};
 
-    // Screen pixels of pointer travel for full deflection [Limit: > 0].
+    // Screen pixels of pointer travel for full deflection [Limit: 0.5..10000].
     float _maxLenght = 10.0f;
     platform::Ref<platform::UiRect> _back;
     platform::Ref<platform::UiRect> _front;

@@ -120,6 +120,17 @@ TEST_F(JoystickTest, TheKnobStaysWithinItsRadiusAtAnyWindowSize) {
     }
 }
 
+TEST_F(JoystickTest, AFullDeflectionOutsideItsRangeIsRefusedAtLoadNamingTheField) {
+    for (float bad : {0.0f, -5.0f, 20000.0f}) {
+        try {
+            Build(540, 960, {1080, 1920}, 1.0f, bad);
+            ADD_FAILURE() << bad;
+        } catch (const platform::DataFileError& e) {
+            EXPECT_NE(std::string(e.what()).find("_maxLenght"), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST_F(JoystickTest, ItPlaysWhileTheGameInputSwitchIsOff) {
     Build(540, 960, {1080, 1920}, 1.0f, 10.0f);
     const bool was = Engine::Input::ControllerInputs::s_EnableInputs;
