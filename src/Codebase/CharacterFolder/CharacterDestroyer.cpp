@@ -1,0 +1,20 @@
+#include "Codebase/CharacterFolder/CharacterDestroyer.h"
+
+#include "platform/core/Runtime.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace Codebase::CharacterFolder {
+
+void CharacterDestroyer::DestroyCharacter() {
+    if (_dust) {
+        // Unparented, the dust is not destroyed with the character; it keeps
+        // its world pose and stays in the scene.
+        _dust->Owner().Node().SetParent(nullptr, true);
+        _dust->Play();
+    }
+    GetRuntime().Destroy(Owner());
+}
+
+}  // namespace Codebase::CharacterFolder
+
+PLATFORM_REGISTER_COMPONENT(Codebase::CharacterFolder::CharacterDestroyer, "Codebase.CharacterFolder.CharacterDestroyer")

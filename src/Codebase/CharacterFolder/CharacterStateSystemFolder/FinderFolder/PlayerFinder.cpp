@@ -1,0 +1,18 @@
+#include "Codebase/CharacterFolder/CharacterStateSystemFolder/FinderFolder/PlayerFinder.h"
+
+#include "platform/core/TypeRegistry.h"
+
+namespace Codebase::CharacterFolder::CharacterStateSystemFolder::FinderFolder {
+
+bool PlayerFinder::OnCheckEnemiesAround(platform::SceneObject*& target,
+                                        std::span<const platform::Ref<platform::Collider>> hits) {
+    platform::SceneObject& first = hits[0]->Owner();
+    if (!first.FindComponent<Enemy>()) return false;
+    target = &first;
+    return true;
+}
+
+}  // namespace Codebase::CharacterFolder::CharacterStateSystemFolder::FinderFolder
+
+PLATFORM_REGISTER_COMPONENT(Codebase::CharacterFolder::CharacterStateSystemFolder::FinderFolder::PlayerFinder,
+                            "Codebase.CharacterFolder.CharacterStateSystemFolder.FinderFolder.PlayerFinder")
