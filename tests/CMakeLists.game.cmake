@@ -2,7 +2,7 @@
 # tests/Physic/ go to hubrush_input_tests, everything else outside
 # tests/platform/ to hubrush_game_tests.
 set(HUBRUSH_GAME_LIBS platform_core platform_save platform_physics platform_navigation platform_animation
-    platform_render hubrush_input hubrush_game)
+    platform_render platform_editor hubrush_input hubrush_game)
 
 file(GLOB_RECURSE game_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
 set(input_tests "")

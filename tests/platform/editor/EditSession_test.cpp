@@ -1,0 +1,251 @@
+// The editor's document model and command layer: the readable file form,
+// edits that keep a file minimal, and undo/redo back to the original bytes.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/editor/EditSession.h"
+#include "platform/editor/ReadableJson.h"
+
+using namespace platform::editor;
+namespace fs = std::filesystem;
+
+namespace {
+
+// An asset folder with one obstacle template, removed afterwards.
+class EditFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() /
+                ("hubrush-editor-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::create_directories(root_ / "templates");
+        Write("templates/Block.json", R"({
+ "name": "Block",
+ "scale": [2, 1, 2],
+ "components": [
+  {
+   "type": "Platform.MeshDrawer",
+   "mesh": "Cube"
+  },
+  {
+   "type": "Platform.BoxCollider"
+  }
+ ]
+}
+)");
+    }
+    void TearDown() override { fs::remove_all(root_); }
+    void Write(const std::string& rel, const std::string& text) {
+        std::ofstream(root_ / rel, std::ios::binary) << text;
+    }
+    EditSession Open(const std::string& text) {
+        return EditSession(SceneDocument::FromText(text, "levels/Test.json"), root_.string());
+    }
+    fs::path root_;
+};
+
+const char* kLevel = R"({
+ "name": "Level",
+ "components": [
+  {
+   "type": "Platform.MeshDrawer",
+   "mesh": "Plane"
+  }
+ ],
+ "children": [
+  {
+   "id": "a",
+   "template": "templates/Block.json",
+   "position": [1, 0, 2.5]
+  },
+  {
+   "name": "Marker",
+   "position": [0, 0, -4],
+   "rotation": [0, 45, 0]
+  }
+ ]
+}
+)";
+
+const ComponentView& ViewOf(const std::vector<ComponentView>& views, const std::string& type) {
+    for (const auto& v : views)
+        if (v.type == type) return v;
+    throw std::runtime_error("no component " + type);
+}
+
+}  // namespace
+
+TEST(ReadableJson, WritesNumberRowsOnOneLineAndKeepsKeyOrder) {
+    const Json j = ParseOrderedJson(R"({"z": 1, "a": [1, 2.5, -3], "m": {"e": [], "o": {}, "s": ["x", "y"]},
+                                       "t": "\u00e9", "f": 1.0, "n": [[1, 2], [3]]})", "t");
+    EXPECT_EQ(WriteReadableJson(j),
+              "{\n \"z\": 1,\n \"a\": [1, 2.5, -3],\n \"m\": {\n  \"e\": [],\n  \"o\": {},\n  \"s\": [\n   \"x\",\n"
+              "   \"y\"\n  ]\n },\n \"t\": \"\xC3\xA9\",\n \"f\": 1.0,\n \"n\": [\n  [1, 2],\n  [3]\n ]\n}\n");
+}
+
+TEST(ReadableJson, FloatsAreWrittenInTheirShortestForm) {
+    struct Case {
+        float value;
+        const char* text;
+    };
+    for (const Case& c : {Case{0.62f, "0.62"}, Case{3.0f, "3"}, Case{-1.25f, "-1.25"}, Case{1e-7f, "1e-07"},
+                          Case{0.1f, "0.1"}}) {
+        EXPECT_EQ(FloatValue(c.value).dump(), c.text) << c.value;
+    }
+}
+
+TEST(ReadableJson, ABadFileNamesItself) {
+    try {
+        ParseOrderedJson("{\"a\": ", "levels/Broken.json");
+        FAIL();
+    } catch (const platform::DataFileError& e) {
+        EXPECT_EQ(e.File(), "levels/Broken.json");
+    }
+}
+
+TEST_F(EditFixture, AnUnchangedDocumentWritesItsOwnBytes) {
+    EXPECT_EQ(Open(kLevel).Document().Text(), kLevel);
+}
+
+TEST_F(EditFixture, PathsAddressTheTemplateRootAndItsChildren) {
+    EditSession s = Open(kLevel);
+    const SceneDocument& d = s.Document();
+    EXPECT_EQ(d.Kind(), DocumentKind::Template);
+    EXPECT_EQ(d.RootCount(), 1u);
+    EXPECT_EQ(d.ChildCount({0}), 2u);
+    EXPECT_EQ(d.Entry({0, 1})["name"], "Marker");
+    EXPECT_FALSE(d.Has({0, 2}));
+    EXPECT_FALSE(d.Has({1}));
+    EXPECT_THROW(d.Entry({0, 5}), platform::ArgumentOutOfRangeException);
+    EXPECT_EQ(s.DisplayName({0, 0}), "Block");  // from the template
+}
+
+TEST_F(EditFixture, MovingWritesThePositionAndMovingBackToTheInheritedValueRemovesIt) {
+    EditSession s = Open(kLevel);
+    s.Move({0, 0}, {3, 0, 2.5f});
+    EXPECT_EQ(s.Document().Entry({0, 0})["position"].dump(), "[3,0,2.5]");
+    s.Move({0, 0}, {0, 0, 0});  // the template's own position
+    EXPECT_FALSE(s.Document().Entry({0, 0}).contains("position"));
+    // A key the entry did not have goes in its documented place.
+    s.Rotate({0, 0}, {0, 90, 0});
+    const Json& e = s.Document().Entry({0, 0});
+    std::vector<std::string> keys;
+    for (auto it = e.begin(); it != e.end(); ++it) keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"id", "rotation", "template"}));
+    // Scale back to the template's [2, 1, 2] leaves nothing.
+    s.Scale({0, 0}, {2, 1, 2});
+    EXPECT_FALSE(s.Document().Entry({0, 0}).contains("scale"));
+}
+
+TEST_F(EditFixture, TheInspectorSeesInheritedAndOwnComponentsWithEveryRegisteredField) {
+    EditSession s = Open(kLevel);
+    const auto views = s.Components({0, 0});
+    ASSERT_EQ(views.size(), 2u);
+    const ComponentView& drawer = ViewOf(views, "Platform.MeshDrawer");
+    EXPECT_FALSE(drawer.own);
+    EXPECT_EQ(drawer.values["mesh"], "Cube");
+    EXPECT_TRUE(drawer.values.contains("materials"));
+    EXPECT_EQ(drawer.values["enabled"], true);
+    const auto rootViews = s.Components({0});
+    const ComponentView& own = ViewOf(rootViews, "Platform.MeshDrawer");
+    EXPECT_TRUE(own.own);
+    EXPECT_EQ(own.values["mesh"], "Plane");
+    const auto* info = platform::TypeRegistry::Instance().Find("Platform.MeshDrawer");
+    ASSERT_NE(info, nullptr);
+    for (const auto& f : info->fields) EXPECT_TRUE(drawer.values.contains(f.name)) << f.name;
+}
+
+TEST_F(EditFixture, SettingATemplateFieldWritesASetAndSettingItBackRemovesIt) {
+    EditSession s = Open(kLevel);
+    s.SetField({0, 0}, ViewOf(s.Components({0, 0}), "Platform.MeshDrawer"), "mesh", "Sphere");
+    EXPECT_EQ(s.Document().Entry({0, 0})["set"].dump(), R"([{"type":"Platform.MeshDrawer","mesh":"Sphere"}])");
+    EXPECT_EQ(ViewOf(s.Components({0, 0}), "Platform.MeshDrawer").values["mesh"], "Sphere");
+    s.SetField({0, 0}, ViewOf(s.Components({0, 0}), "Platform.MeshDrawer"), "enabled", false);
+    s.SetField({0, 0}, ViewOf(s.Components({0, 0}), "Platform.MeshDrawer"), "mesh", "Cube");
+    EXPECT_EQ(s.Document().Entry({0, 0})["set"].dump(), R"([{"type":"Platform.MeshDrawer","enabled":false}])");
+    s.SetField({0, 0}, ViewOf(s.Components({0, 0}), "Platform.MeshDrawer"), "enabled", true);
+    EXPECT_FALSE(s.Document().Entry({0, 0}).contains("set"));
+    EXPECT_EQ(s.Document().Text(), kLevel);
+}
+
+TEST_F(EditFixture, SettingAnOwnFieldToItsDefaultLeavesItOut) {
+    EditSession s = Open(kLevel);
+    s.SetField({0}, ViewOf(s.Components({0}), "Platform.MeshDrawer"), "mesh", "Cube");  // the drawer's default
+    EXPECT_FALSE(s.Document().Entry({0})["components"][0].contains("mesh"));
+    s.SetField({0}, ViewOf(s.Components({0}), "Platform.MeshDrawer"), "materials",
+               Json::array({Json::object({{"asset", "materials/Ground"}})}));
+    EXPECT_EQ(s.Document().Entry({0})["components"][0].dump(),
+              R"({"type":"Platform.MeshDrawer","materials":[{"asset":"materials/Ground"}]})");
+}
+
+TEST_F(EditFixture, AddDuplicateAndDeleteSelectWhatTheyMake) {
+    EditSession s = Open(kLevel);
+    const EntryPath added = s.AddFromTemplate({0}, "templates/Block.json", {4, 0, 0});
+    EXPECT_EQ(added, (EntryPath{0, 2}));
+    EXPECT_EQ(s.Selection(), added);
+    EXPECT_EQ(s.Document().Entry(added).dump(), R"({"position":[4,0,0],"template":"templates/Block.json"})");
+    const EntryPath copy = s.Duplicate({0, 0}, 1.0f);
+    EXPECT_EQ(copy, (EntryPath{0, 1}));
+    EXPECT_EQ(s.Document().Entry(copy).dump(),
+              R"({"id":"a_2","template":"templates/Block.json","position":[2,0,2.5]})");
+    s.Delete(copy);
+    EXPECT_FALSE(s.Selection().has_value());
+    EXPECT_EQ(s.Document().ChildCount({0}), 3u);
+    EXPECT_THROW(s.Delete({0}), platform::InvalidOperationException);
+    EXPECT_THROW(s.AddFromTemplate({0}, "templates/Missing.json", {}), platform::DataFileError);
+    EXPECT_EQ(s.Document().ChildCount({0}), 3u);
+}
+
+TEST_F(EditFixture, UndoingEveryEditGivesBackTheOriginalBytesAndRedoReplaysThem) {
+    EditSession s = Open(kLevel);
+    s.Select(EntryPath{0, 1});
+    s.Move({0, 1}, {5, 0, -4});
+    s.SetField({0, 0}, ViewOf(s.Components({0, 0}), "Platform.MeshDrawer"), "mesh", "Capsule");
+    s.AddFromTemplate({0}, "templates/Block.json", {0, 0, 9});
+    s.Duplicate({0, 0}, 2.0f);
+    s.Delete({0, 2});
+    s.Delete({0, 1});
+    s.Delete({0, 0});
+    s.Delete({0, 0});  // the last child: "children" goes
+    EXPECT_FALSE(s.Document().Entry({0}).contains("children"));
+    const std::string edited = s.Document().Text();
+    int undone = 0;
+    while (s.Undo()) ++undone;
+    EXPECT_EQ(undone, 8);
+    EXPECT_EQ(s.Document().Text(), kLevel);
+    EXPECT_EQ(s.Selection(), (EntryPath{0, 1}));  // as before the first edit
+    EXPECT_FALSE(s.IsModified());
+    while (s.Redo()) {
+    }
+    EXPECT_EQ(s.Document().Text(), edited);
+    EXPECT_TRUE(s.IsModified());
+}
+
+TEST_F(EditFixture, ANewEditAfterUndoDropsTheRedoSideAndAnEditThatChangesNothingIsNoEdit) {
+    EditSession s = Open(kLevel);
+    s.Move({0, 1}, {1, 0, 0});
+    s.Undo();
+    s.Move({0, 1}, {2, 0, 0});
+    EXPECT_FALSE(s.Redo());
+    const uint64_t revision = s.Revision();
+    s.Move({0, 1}, {2, 0, 0});
+    EXPECT_EQ(s.Revision(), revision);
+    EXPECT_EQ(s.History().History().size(), 1u);
+}
+
+TEST_F(EditFixture, ASceneDocumentEditsItsRootList) {
+    const char* scene = "{\n \"objects\": [\n  {\n   \"name\": \"A\"\n  }\n ]\n}\n";
+    EditSession s = Open(scene);
+    EXPECT_EQ(s.Document().Kind(), DocumentKind::Scene);
+    const EntryPath p = s.Add({}, Json::object({{"name", "B"}}));
+    EXPECT_EQ(p, (EntryPath{1}));
+    s.Delete({0});
+    EXPECT_EQ(s.Document().Entry({0})["name"], "B");
+    s.Undo();
+    s.Undo();
+    EXPECT_EQ(s.Document().Text(), scene);
+}
