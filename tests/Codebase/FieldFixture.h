@@ -17,6 +17,7 @@
 #include "Codebase/Logic/AddForce/PowerEnhancer/IPowerEnhancer.h"
 #include "Codebase/Logic/IRoutineRunner.h"
 #include "Engine/DI/DIContainer.h"
+#include "Engine/DI/TrackedObject.h"
 #include "Engine/IMakeCompleted.h"
 #include "Engine/IMakeFailed.h"
 #include "Engine/IMakeStarted.h"
@@ -30,7 +31,7 @@
 
 namespace fieldtest {
 
-struct FakeLevelsData : Main::Level::ILevelsData {
+struct FakeLevelsData : Main::Level::ILevelsData, Engine::DI::TrackedObject {
     int completed = 0;
     int failed = 0;
     bool testingMode = false;

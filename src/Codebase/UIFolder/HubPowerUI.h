@@ -6,7 +6,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeBuilder.h"
-#include "platform/render/WorldText.h"
+#include "platform/render/TextElement.h"
 
 namespace Codebase::CharacterHubFolder {
 class CharacterHubLife;
@@ -24,7 +24,7 @@ public:
 private:
     void OnHealthChanged(int32_t health);
 
-    platform::Ref<platform::WorldText> _powerText;
+    platform::Ref<platform::TextElement> _powerText;
     platform::Ref<CharacterHubFolder::CharacterHubLife> _life;
 };
 

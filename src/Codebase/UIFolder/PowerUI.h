@@ -7,7 +7,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeBuilder.h"
-#include "platform/render/WorldText.h"
+#include "platform/render/TextElement.h"
 
 namespace Codebase::CharacterFolder::Parameters {
 class CharacterParameters;
@@ -28,7 +28,8 @@ public:
 private:
     void OnChangedPower(int32_t power);
 
-    platform::Ref<platform::WorldText> _powerText;
+    // A world label or canvas text.
+    platform::Ref<platform::TextElement> _powerText;
     std::shared_ptr<CharacterFolder::Parameters::CharacterParameters> _characterParameters;
 };
 

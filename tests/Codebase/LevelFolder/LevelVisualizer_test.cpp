@@ -8,6 +8,7 @@
 #include "Codebase/FieldFixture.h"
 #include "Codebase/LevelFolder/ClonePanelFolder/ChangingPanels.h"
 #include "platform/core/Exceptions.h"
+#include "platform/render/WorldText.h"
 
 namespace {
 

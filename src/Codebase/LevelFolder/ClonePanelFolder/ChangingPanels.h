@@ -15,7 +15,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshDrawer.h"
-#include "platform/render/WorldText.h"
+#include "platform/render/TextElement.h"
 
 namespace Codebase::LevelFolder::ClonePanelFolder {
 
@@ -46,7 +46,7 @@ private:
     platform::Collider* OwnCollider() const;
 
     int32_t _value = 0;
-    platform::Ref<platform::WorldText> _text;
+    platform::Ref<platform::TextElement> _text;
     ChangingPanelsType _type = ChangingPanelsType::Multiplication;
     platform::Ref<platform::Material> _enableMaterial;
     platform::Ref<platform::Material> _disableMaterial;

@@ -7,7 +7,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeBuilder.h"
-#include "platform/render/WorldText.h"
+#include "platform/render/TextElement.h"
 
 namespace Codebase::LevelFolder::ObstaclesFolder {
 
@@ -30,7 +30,7 @@ public:
 private:
     void ShowHealth();
 
-    platform::Ref<platform::WorldText> _hpText;
+    platform::Ref<platform::TextElement> _hpText;
     int32_t _startHealth = 0;
     bool _dontUseFX = false;
     // Template of the break effect, copied where the obstacle stood.

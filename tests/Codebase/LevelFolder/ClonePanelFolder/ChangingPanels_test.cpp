@@ -6,6 +6,7 @@
 
 #include "Codebase/FieldFixture.h"
 #include "platform/core/Exceptions.h"
+#include "platform/render/WorldText.h"
 #include "platform/physics/BoxCollider.h"
 
 namespace {

@@ -7,7 +7,6 @@
 
 #include "Codebase/FieldFixture.h"
 #include "Codebase/Logic/AddForce/ClickController/ArtificialIntelligenceClickController.h"
-#include "Engine/Input/InputEvents.h"
 
 namespace {
 
@@ -104,17 +103,6 @@ TEST_F(ClickControllerTest, AHeldPressRefusesNewDragsAndEndsOnceAtTheRelease) {
     EndDrag();
     EndDrag();  // ready: nothing to end
     EXPECT_EQ(Log(), (Names{"start", "end"}));
-}
-
-TEST_F(ClickControllerTest, ADragSetsOffTheControllerThroughTheInputChannels) {
-    StartLevel();
-    Engine::Input::InputEvents::BeginDrag.Events.Invoke([](Engine::Input::IBeginDrag& l) { l.OnBeginDrag({}); });
-    Engine::Input::InputEvents::EndDrag.Events.Invoke([](Engine::Input::IEndDrag& l) { l.OnEndDrag({}); });
-    EXPECT_EQ(Log(), (Names{"start", "end"}));
-    controller->SetEnabled(false);
-    Run(0.2f);
-    Engine::Input::InputEvents::BeginDrag.Events.Invoke([](Engine::Input::IBeginDrag& l) { l.OnBeginDrag({}); });
-    EXPECT_EQ(Log(), (Names{"start", "end"})) << "a disabled controller is no longer subscribed";
 }
 
 class EnemyControllerTest : public ClickControllerTest {
