@@ -12,6 +12,7 @@ SceneDocument SceneDocument::FromText(const std::string& text, const std::string
     SceneDocument d;
     d.name_ = displayName;
     d.root_ = ParseOrderedJson(text, displayName);
+    d.layout_ = std::make_shared<const JsonLayout>(JsonLayout::Scan(text, d.root_));
     if (!d.root_.is_object()) throw DataFileError(displayName, "", "a scene or template file must be a JSON object");
     d.kind_ = d.root_.contains("objects") ? DocumentKind::Scene : DocumentKind::Template;
     if (d.kind_ == DocumentKind::Scene && !d.root_["objects"].is_array())
@@ -34,7 +35,9 @@ SceneDocument SceneDocument::FromFile(const std::string& path, const std::string
     return FromText(text.str(), displayName);
 }
 
-std::string SceneDocument::Text() const { return WriteReadableJson(root_); }
+std::string SceneDocument::Text() const { return WriteReadableJson(root_, layout_.get()); }
+
+void SceneDocument::Rebase() { layout_ = std::make_shared<const JsonLayout>(JsonLayout::Scan(Text(), root_)); }
 
 size_t SceneDocument::RootCount() const { return kind_ == DocumentKind::Scene ? root_["objects"].size() : 1; }
 

@@ -8,10 +8,13 @@
 // of its "children", and so on.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/editor/ReadableJson.h"
 
 namespace platform::editor {
 
@@ -30,8 +33,11 @@ public:
     DocumentKind Kind() const { return kind_; }
     const std::string& Name() const { return name_; }
     const Json& Root() const { return root_; }
-    // The readable file text of the current state.
+    // The readable file text of the current state: the text it was read
+    // from (or last saved as) with only the changed values rewritten.
     std::string Text() const;
+    // The current state is what the file now holds (after a save).
+    void Rebase();
 
     size_t RootCount() const;
     bool Has(const EntryPath& path) const;
@@ -61,6 +67,7 @@ private:
     DocumentKind kind_ = DocumentKind::Scene;
     std::string name_;
     Json root_ = Json::object();
+    std::shared_ptr<const JsonLayout> layout_;  // shared: documents are copied for playtests
 };
 
 // Sets key of obj at position index among its keys (appended when index is

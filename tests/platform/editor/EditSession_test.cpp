@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "platform/core/Exceptions.h"
@@ -79,12 +80,119 @@ const ComponentView& ViewOf(const std::vector<ComponentView>& views, const std::
 
 }  // namespace
 
-TEST(ReadableJson, WritesNumberRowsOnOneLineAndKeepsKeyOrder) {
+TEST(ReadableJson, NewContentPutsShortShallowContainersOnOneLine) {
     const Json j = ParseOrderedJson(R"({"z": 1, "a": [1, 2.5, -3], "m": {"e": [], "o": {}, "s": ["x", "y"]},
-                                       "t": "\u00e9", "f": 1.0, "n": [[1, 2], [3]]})", "t");
+        "t": "\u00e9", "f": 1.0, "deep": {"c": [{"type": "T"}]},
+        "long": ["aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb"]})",
+                                    "t");
     EXPECT_EQ(WriteReadableJson(j),
-              "{\n \"z\": 1,\n \"a\": [1, 2.5, -3],\n \"m\": {\n  \"e\": [],\n  \"o\": {},\n  \"s\": [\n   \"x\",\n"
-              "   \"y\"\n  ]\n },\n \"t\": \"\xC3\xA9\",\n \"f\": 1.0,\n \"n\": [\n  [1, 2],\n  [3]\n ]\n}\n");
+              "{\n  \"z\": 1,\n  \"a\": [1, 2.5, -3],\n  \"m\": {\"e\": [], \"o\": {}, \"s\": [\"x\", \"y\"]},\n"
+              "  \"t\": \"\xC3\xA9\",\n  \"f\": 1.0,\n  \"deep\": {\n    \"c\": [{\"type\": \"T\"}]\n  },\n"
+              "  \"long\": [\n    \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\",\n"
+              "    \"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb\"\n  ]\n}\n");
+}
+
+// A hand-formatted file: odd line breaks, "1.0", three-space indentation.
+const char* kHandWritten = R"({
+   "objects": [
+      {"id": "a", "position": [1.0, 0, 2],   "tag": "T"},
+      {
+         "id": "b",
+         "scale": [
+            2,
+            2,
+            2
+         ]
+      },
+      {"id": "c"}
+   ],
+   "extra": {"k": 1}
+}
+)";
+
+TEST(ReadableJson, RewritingAgainstTheOldTextKeepsTheTextOfWhatDidNotChange) {
+    const Json before = ParseOrderedJson(kHandWritten, "t");
+    const JsonLayout layout = JsonLayout::Scan(kHandWritten, before);
+    EXPECT_EQ(layout.IndentUnit(), 3);
+    EXPECT_EQ(WriteReadableJson(before, &layout), kHandWritten);
+
+    struct Case {
+        const char* what;
+        std::function<void(Json&)> edit;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a value in a one-line entry", [](Json& j) { j["objects"][0]["tag"] = "U"; },
+         R"({
+   "objects": [
+      {"id": "a", "position": [1.0, 0, 2], "tag": "U"},
+      {
+         "id": "b",
+         "scale": [
+            2,
+            2,
+            2
+         ]
+      },
+      {"id": "c"}
+   ],
+   "extra": {"k": 1}
+}
+)"},
+        {"a vector written one number a line", [](Json& j) { j["objects"][1]["scale"][1] = 3; },
+         R"({
+   "objects": [
+      {"id": "a", "position": [1.0, 0, 2],   "tag": "T"},
+      {
+         "id": "b",
+         "scale": [2, 3, 2]
+      },
+      {"id": "c"}
+   ],
+   "extra": {"k": 1}
+}
+)"},
+        {"an entry inserted in the middle",
+         [](Json& j) { j["objects"].insert(j["objects"].begin() + 1, Json::object({{"id", "n"}})); },
+         R"({
+   "objects": [
+      {"id": "a", "position": [1.0, 0, 2],   "tag": "T"},
+      {"id": "n"},
+      {
+         "id": "b",
+         "scale": [
+            2,
+            2,
+            2
+         ]
+      },
+      {"id": "c"}
+   ],
+   "extra": {"k": 1}
+}
+)"},
+        {"an entry removed", [](Json& j) { j["objects"].erase(j["objects"].begin()); },
+         R"({
+   "objects": [
+      {
+         "id": "b",
+         "scale": [
+            2,
+            2,
+            2
+         ]
+      },
+      {"id": "c"}
+   ],
+   "extra": {"k": 1}
+}
+)"},
+    };
+    for (const Case& c : cases) {
+        Json after = before;
+        c.edit(after);
+        EXPECT_EQ(WriteReadableJson(after, &layout), c.expected) << c.what;
+    }
 }
 
 TEST(ReadableJson, FloatsAreWrittenInTheirShortestForm) {
