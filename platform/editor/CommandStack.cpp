@@ -14,6 +14,10 @@ void CommandStack::ApplyAll(EditCommand& c, SceneDocument& doc) {
 
 void CommandStack::Do(EditCommand command, SceneDocument& doc) {
     ApplyAll(command, doc);
+    Push(std::move(command));
+}
+
+void CommandStack::Push(EditCommand command) {
     if (savedDepth_ > static_cast<long>(undo_.size())) savedDepth_ = -1;  // the saved state was undone
     undo_.push_back(std::move(command));
     redo_.clear();

@@ -17,6 +17,8 @@ public:
     // Applies the command's changes in order; on a failing change the ones
     // applied are reverted and the exception goes on.
     void Do(EditCommand command, SceneDocument& doc);
+    // Records a command whose changes are already applied to the document.
+    void Push(EditCommand applied);
     // The command undone / redone, nullptr when there is none.
     const EditCommand* Undo(SceneDocument& doc);
     const EditCommand* Redo(SceneDocument& doc);

@@ -121,9 +121,65 @@ void EditSession::Select(std::optional<EntryPath> path) {
 void EditSession::Commit(EditCommand command) {
     command.selectionBefore = selection_;
     if (!command.selectionAfter) command.selectionAfter = selection_;
+    if (compound_) {
+        for (EntryChange& c : command.changes) {
+            c.Apply(doc_);
+            compound_->changes.push_back(std::move(c));
+        }
+        compound_->selectionAfter = command.selectionAfter;
+        ++revision_;
+        Select(command.selectionAfter);
+        return;
+    }
     history_.Do(std::move(command), doc_);
     ++revision_;
     Select(history_.History().back().selectionAfter);
+}
+
+void EditSession::BeginCompound(const std::string& label) {
+    if (compound_) throw InvalidOperationException("Edits are already being grouped.");
+    compound_ = EditCommand{};
+    compound_->label = label;
+    compound_->selectionBefore = selection_;
+    compound_->selectionAfter = selection_;
+}
+
+void EditSession::EndCompound() {
+    if (!compound_) return;
+    EditCommand c = std::move(*compound_);
+    compound_.reset();
+    if (!c.changes.empty()) history_.Push(std::move(c));
+}
+
+void EditSession::CancelCompound() {
+    if (!compound_) return;
+    EditCommand c = std::move(*compound_);
+    compound_.reset();
+    for (size_t i = c.changes.size(); i > 0; --i) c.changes[i - 1].Revert(doc_);
+    ++revision_;
+    Select(c.selectionBefore);
+}
+
+std::string EditSession::UniqueId(const std::string& base) const {
+    std::vector<std::string> ids;
+    doc_.ForEachEntry([&](const EntryPath&, const Json& e) {
+        if (e.contains("id") && e["id"].is_string()) ids.push_back(e["id"].get<std::string>());
+    });
+    if (std::find(ids.begin(), ids.end(), base) == ids.end()) return base;
+    for (int n = 2;; ++n) {
+        const std::string id = base + std::to_string(n);
+        if (std::find(ids.begin(), ids.end(), id) == ids.end()) return id;
+    }
+}
+
+std::string EditSession::EnsureId(const EntryPath& path, const std::string& base) {
+    const Json& e = doc_.Entry(path);
+    if (e.contains("id") && e["id"].is_string()) return e["id"].get<std::string>();
+    const std::string id = UniqueId(base);
+    Json after = e;
+    SetKeyAt(after, "id", id, 0);
+    ReplaceEntry(path, std::move(after), "Name " + id);
+    return id;
 }
 
 void EditSession::ReplaceEntry(const EntryPath& path, Json after, const std::string& label) {
@@ -377,12 +433,16 @@ void EditSession::Delete(const EntryPath& path) {
     ch.path = path;
     ch.before = doc_.Entry(path);
     c.changes.push_back(std::move(ch));
-    c.selectionAfter = std::nullopt;
-    EditCommand& ref = c;
-    ref.selectionAfter.reset();
-    // Commit fills an empty selectionAfter with the current one: keep "none".
+    // Not through Commit, which reads an empty selectionAfter as "unchanged".
+    c.selectionAfter.reset();
     c.selectionBefore = selection_;
-    history_.Do(std::move(c), doc_);
+    if (compound_) {
+        c.changes[0].Apply(doc_);
+        compound_->changes.push_back(std::move(c.changes[0]));
+        compound_->selectionAfter.reset();
+    } else {
+        history_.Do(std::move(c), doc_);
+    }
     ++revision_;
     selection_.reset();
 }

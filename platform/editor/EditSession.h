@@ -74,6 +74,16 @@ public:
     void Delete(const EntryPath& path);
     bool Undo();
     bool Redo();
+    // Edits between Begin and End become one command (one undo step). An
+    // exception inside should be followed by CancelCompound, which takes
+    // back what the group changed.
+    void BeginCompound(const std::string& label);
+    void EndCompound();
+    void CancelCompound();
+    // A fresh id for an entry ("enemyHub" -> "enemyHub2" when taken).
+    std::string UniqueId(const std::string& base) const;
+    // Gives the entry an id when it has none; returns its id.
+    std::string EnsureId(const EntryPath& path, const std::string& base);
 
     // ---- reading -------------------------------------------------------
     // The value of an entry key with the entry's own value left out.
@@ -92,6 +102,7 @@ private:
 
     SceneDocument doc_;
     TemplateFiles templates_;
+    std::optional<EditCommand> compound_;
     CommandStack history_;
     std::optional<EntryPath> selection_;
     uint64_t revision_ = 0;

@@ -11,18 +11,11 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/editor/IDocumentCheck.h"
+#include "platform/editor/PaletteItem.h"
 
 namespace platform::editor {
 
 class EditorView;
-
-// One button of the palette: a copy of templatePath with set laid over it.
-struct PaletteItem {
-    std::string label;         // "Panel x2"
-    std::string group;         // "Panels", shown as a heading
-    std::string templatePath;  // "templates/Battle/Panel.json"
-    nlohmann::ordered_json set = nlohmann::ordered_json::array();  // the entry's "set" (may be empty)
-};
 
 struct EditorSetup {
     std::string document;  // asset-relative path ("levels/Level1.json")

@@ -327,24 +327,11 @@ void EditorView::DrawPalette() {
                 const EntryPath parent =
                     session_->Document().Kind() == DocumentKind::Template ? EntryPath{0} : EntryPath{};
                 const glm::vec3 at = snap_ ? SnapToGrid(camera_.target, gridStep_) : camera_.target;
-                Json entry = Json::object({{"template", item.templatePath}});
                 const SceneObject* parentObject = parent.empty() ? nullptr : preview_->ObjectAt(parent);
                 const glm::vec3 local = parentObject ? glm::vec3(glm::inverse(parentObject->Node().WorldMatrix()) *
                                                                  glm::vec4(at.x, 0.0f, at.z, 1.0f))
                                                      : glm::vec3(at.x, 0.0f, at.z);
-                const EntryPath added = session_->AddFromTemplate(parent, item.templatePath, local);
-                if (!item.set.empty()) {
-                    // The preset's values, as the designer would set them one by one.
-                    for (const Json& s : item.set) {
-                        for (const ComponentView& v : session_->Components(added)) {
-                            if (v.type != s.value("type", std::string())) continue;
-                            for (auto kv = s.begin(); kv != s.end(); ++kv)
-                                if (kv.key() != "type") session_->SetField(added, v, kv.key(), kv.value());
-                            break;
-                        }
-                    }
-                }
-                (void)entry;
+                AddPaletteItem(*session_, item, parent, local);
             });
         }
         ImGui::PopID();

@@ -9,7 +9,9 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/core/Behaviour.h"
 #include "platform/editor/EditSession.h"
+#include "platform/editor/PaletteItem.h"
 #include "platform/editor/ReadableJson.h"
 
 using namespace platform::editor;
@@ -356,4 +358,50 @@ TEST_F(EditFixture, ASceneDocumentEditsItsRootList) {
     s.Undo();
     s.Undo();
     EXPECT_EQ(s.Document().Text(), scene);
+}
+
+namespace {
+// A root component that lists pieces, as a level lists its hubs.
+class Roster : public platform::Behaviour {
+public:
+    static void Describe(platform::TypeBuilder<Roster>& t) { t.Field("pieces", &Roster::pieces); }
+    std::vector<platform::Ref<platform::SceneObject>> pieces;
+};
+}  // namespace
+PLATFORM_REGISTER_COMPONENT(Roster, "Test.Roster")
+
+TEST_F(EditFixture, APaletteItemIsAddedSetAndLinkedAsOneUndoStep) {
+    const char* level = R"({
+ "name": "Level",
+ "components": [
+  {"type": "Test.Roster", "pieces": [{"ref": "block"}]}
+ ],
+ "children": [
+  {"id": "block", "template": "templates/Block.json"}
+ ]
+}
+)";
+    EditSession s = Open(level);
+    PaletteItem item;
+    item.label = "Round block";
+    item.templatePath = "templates/Block.json";
+    item.set = Json::array({Json::object({{"type", "Platform.MeshDrawer"}, {"mesh", "Sphere"}})});
+    item.links = {{"Test.Roster", "pieces", ""}};
+    item.idBase = "block";
+    const EntryPath added = AddPaletteItem(s, item, {0}, {2, 0, 3});
+    EXPECT_EQ(s.Selection(), added);
+    EXPECT_EQ(s.Document().Entry(added).dump(),
+              R"({"id":"block2","position":[2,0,3],"template":"templates/Block.json","set":[{"type":"Platform.MeshDrawer","mesh":"Sphere"}]})");
+    EXPECT_EQ(s.Document().Entry({0})["components"][0]["pieces"].dump(), R"([{"ref":"block"},{"ref":"block2"}])");
+    EXPECT_EQ(s.History().History().size(), 1u);
+    s.Undo();
+    EXPECT_EQ(s.Document().Text(), level);
+
+    // A preset naming a component the template lacks changes nothing.
+    item.set = Json::array({Json::object({{"type", "Platform.Camera"}, {"fieldOfView", 30}})});
+    EXPECT_THROW(AddPaletteItem(s, item, {0}, {}), platform::ArgumentException);
+    EXPECT_EQ(s.Document().Text(), level);
+    // The failed add is no edit: the undone one can still be redone.
+    EXPECT_TRUE(s.Redo());
+    EXPECT_EQ(s.Document().ChildCount({0}), 2u);
 }
