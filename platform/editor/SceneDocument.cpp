@@ -129,6 +129,40 @@ Json SceneDocument::Remove(const EntryPath& path, bool* listRemoved, size_t* lis
     return removed;
 }
 
+std::optional<EntryPath> SceneDocument::EntryOfJsonPath(const std::string& jsonPath) const {
+    std::vector<std::string> parts;
+    for (size_t i = 0; i < jsonPath.size();) {
+        if (jsonPath[i] == '/') {
+            ++i;
+            continue;
+        }
+        const size_t end = jsonPath.find('/', i);
+        parts.push_back(jsonPath.substr(i, end == std::string::npos ? std::string::npos : end - i));
+        i = end == std::string::npos ? jsonPath.size() : end;
+    }
+    auto index = [](const std::string& t, size_t& out) {
+        if (t.empty() || t.size() > 9 || t.find_first_not_of("0123456789") != std::string::npos) return false;
+        out = std::stoul(t);
+        return true;
+    };
+    EntryPath path;
+    size_t k = 0, i = 0;
+    if (kind_ == DocumentKind::Scene) {
+        if (parts.size() < 2 || parts[0] != "objects" || !index(parts[1], i)) return std::nullopt;
+        path.push_back(i);
+        k = 2;
+    } else {
+        path.push_back(0);
+    }
+    while (k + 1 < parts.size() && parts[k] == "children" && index(parts[k + 1], i)) {
+        path.push_back(i);
+        k += 2;
+    }
+    while (!path.empty() && !Has(path)) path.pop_back();
+    if (path.empty()) return std::nullopt;
+    return path;
+}
+
 void SceneDocument::RestoreEmptyList(const EntryPath& parent, size_t keyIndex) {
     SetKeyAt(Entry(parent), "children", Json::array(), keyIndex);
 }

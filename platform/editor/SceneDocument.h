@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,10 @@ public:
     Json Remove(const EntryPath& path, bool* listRemoved = nullptr, size_t* listKeyIndex = nullptr);
     // Puts a removed "children" list back at its key position, empty.
     void RestoreEmptyList(const EntryPath& parent, size_t keyIndex);
+
+    // The entry a loader error's JSON path ("/children/3/set/0/x") points
+    // into: the deepest one on the path; nullopt for the file as a whole.
+    std::optional<EntryPath> EntryOfJsonPath(const std::string& jsonPath) const;
 
     // Every entry, depth first in file order.
     void ForEachEntry(const std::function<void(const EntryPath&, const Json&)>& fn) const;

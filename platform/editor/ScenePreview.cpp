@@ -141,12 +141,18 @@ bool ScenePreview::Rebuild(const SceneDocument& doc) {
         built = doc.Kind() == DocumentKind::Scene
                     ? ObjectBuilder::BuildList(runtime_, plain["objects"], ctx, true)
                     : ObjectBuilder::BuildOne(runtime_, plain, ctx, true);
+    } catch (const DataFileError& e) {
+        error_ = e.what();
+        errorEntry_ = e.File() == doc.Name() ? doc.EntryOfJsonPath(e.JsonPath()) : std::nullopt;
+        return false;
     } catch (const Exception& e) {
         error_ = e.what();
+        errorEntry_.reset();
         return false;
     }
     Free();
     error_.clear();
+    errorEntry_.reset();
     tree_ = std::move(built);
     doc.ForEachEntry([&](const EntryPath& p, const Json& e) {
         const std::string id = e.contains("id") && e["id"].is_string() ? e["id"].get<std::string>()

@@ -39,6 +39,8 @@ public:
     // keeps the last build shown; the error names file, path and problem.
     bool Rebuild(const SceneDocument& doc);
     const std::string& Error() const { return error_; }
+    // The entry the last error is in, when the loader named one.
+    const std::optional<EntryPath>& ErrorEntry() const { return errorEntry_; }
 
     SceneObject* ObjectAt(const EntryPath& path) const;
     // The deepest entry whose object is o or holds it.
@@ -57,6 +59,7 @@ private:
     std::unordered_map<std::string, SceneObject*> byPath_;
     std::unordered_map<const SceneObject*, EntryPath> byObject_;
     std::string error_;
+    std::optional<EntryPath> errorEntry_;
 };
 
 // "0/2/1": an entry path as text (ids of the preview, messages).

@@ -100,3 +100,23 @@ TEST_F(PreviewTest, BoundsCoverTheEntrysWholeDrawnTree) {
     EXPECT_NEAR(lo.x, -4.0f, 1e-4f);
     EXPECT_FALSE(p.Bounds({0, 7}, lo, hi));
 }
+
+TEST_F(PreviewTest, ALoaderErrorPointsAtTheEntryItIsIn) {
+    ScenePreview p(rt);
+    const char* bad = R"({"name": "Level", "children": [{"name": "A"}, {"name": "B", "children": [
+        {"components": [{"type": "Platform.MeshDrawer", "mesh": "Teapot"}]}]}]})";
+    const SceneDocument doc = SceneDocument::FromText(bad, "levels/T.json");
+    EXPECT_FALSE(p.Rebuild(doc));
+    EXPECT_EQ(p.ErrorEntry(), (EntryPath{0, 1, 0})) << p.Error();
+    struct Case {
+        const char* jsonPath;
+        std::optional<EntryPath> entry;
+    };
+    for (const Case& c : {Case{"/children/1/children/0/components/0/mesh", EntryPath{0, 1, 0}},
+                          Case{"/children/1/name", EntryPath{0, 1}}, Case{"/name", EntryPath{0}},
+                          Case{"/children/7/name", EntryPath{0}}, Case{"/", EntryPath{0}}})
+        EXPECT_EQ(doc.EntryOfJsonPath(c.jsonPath), c.entry) << c.jsonPath;
+    const SceneDocument scene = SceneDocument::FromText(R"({"objects": [{"name": "A"}]})", "scenes/S.json");
+    EXPECT_EQ(scene.EntryOfJsonPath("/objects/0/components/2"), (EntryPath{0}));
+    EXPECT_EQ(scene.EntryOfJsonPath("/settings"), std::nullopt);
+}
