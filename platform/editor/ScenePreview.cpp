@@ -15,22 +15,6 @@ namespace platform::editor {
 
 namespace {
 
-// Entries without an id get one for the preview build only, so each object
-// can be found again; the prefix keeps them apart from the file's own ids.
-constexpr const char* kPreviewIdPrefix = "\x1f" "editor:";
-
-void TagEntries(Json& entry, EntryPath& path) {
-    if (!entry.is_object()) return;
-    if (!entry.contains("id")) entry["id"] = kPreviewIdPrefix + PathText(path);
-    if (entry.contains("children") && entry["children"].is_array()) {
-        for (size_t i = 0; i < entry["children"].size(); ++i) {
-            path.push_back(i);
-            TagEntries(entry["children"][i], path);
-            path.pop_back();
-        }
-    }
-}
-
 bool ActiveInTree(const SceneObject& o) {
     for (const SceneNode* n = &o.Node(); n; n = n->Parent())
         if (!n->Owner().IsActiveSelf()) return false;
@@ -96,51 +80,19 @@ void ForEachDrawnMesh(const MeshDrawer& d, F&& fn) {
 
 }  // namespace
 
-std::string PathText(const EntryPath& path) {
-    std::string s;
-    for (size_t i = 0; i < path.size(); ++i) {
-        if (i) s += '/';
-        s += std::to_string(path[i]);
-    }
-    return s;
-}
-
 ScenePreview::~ScenePreview() { Free(); }
 
 void ScenePreview::Free() {
     if (Renderer* r = runtime_.FindSubsystem<Renderer>())
         for (MeshDrawer* d : drawers_) r->Remove(*d);
     drawers_.clear();
-    for (auto& o : tree_.objects) {
-        for (auto& c : o->Components()) c->MarkDead();
-        o->MarkDead();
-    }
-    for (auto it = tree_.objects.rbegin(); it != tree_.objects.rend(); ++it) it->reset();
-    tree_.objects.clear();
-    tree_.roots.clear();
-    byPath_.clear();
-    byObject_.clear();
+    build_.reset();
 }
 
 bool ScenePreview::Rebuild(const SceneDocument& doc) {
-    Json tagged = doc.Root();
-    EntryPath path;
-    if (doc.Kind() == DocumentKind::Scene) {
-        for (size_t i = 0; i < tagged["objects"].size(); ++i) {
-            path.assign(1, i);
-            TagEntries(tagged["objects"][i], path);
-        }
-    } else {
-        path.assign(1, 0);
-        TagEntries(tagged, path);
-    }
-    const nlohmann::json plain = nlohmann::json::parse(tagged.dump());
-    LoadContext ctx(&runtime_, doc.Name());
-    BuiltTree built;
+    std::unique_ptr<DocumentBuild> built;
     try {
-        built = doc.Kind() == DocumentKind::Scene
-                    ? ObjectBuilder::BuildList(runtime_, plain["objects"], ctx, true)
-                    : ObjectBuilder::BuildOne(runtime_, plain, ctx, true);
+        built = std::make_unique<DocumentBuild>(runtime_, doc);
     } catch (const DataFileError& e) {
         error_ = e.what();
         errorEntry_ = e.File() == doc.Name() ? doc.EntryOfJsonPath(e.JsonPath()) : std::nullopt;
@@ -153,17 +105,9 @@ bool ScenePreview::Rebuild(const SceneDocument& doc) {
     Free();
     error_.clear();
     errorEntry_.reset();
-    tree_ = std::move(built);
-    doc.ForEachEntry([&](const EntryPath& p, const Json& e) {
-        const std::string id = e.contains("id") && e["id"].is_string() ? e["id"].get<std::string>()
-                                                                        : kPreviewIdPrefix + PathText(p);
-        if (SceneObject* o = ctx.FindObject(id)) {
-            byPath_[PathText(p)] = o;
-            byObject_[o] = p;
-        }
-    });
+    build_ = std::move(built);
     Renderer& renderer = runtime_.GetSubsystem<Renderer>();
-    for (auto& o : tree_.objects) {
+    for (auto& o : build_->Tree().objects) {
         if (!ActiveInTree(*o)) continue;
         for (auto& c : o->Components()) {
             if (auto* d = dynamic_cast<MeshDrawer*>(c.get()); d && d->Enabled()) {
@@ -175,15 +119,10 @@ bool ScenePreview::Rebuild(const SceneDocument& doc) {
     return true;
 }
 
-SceneObject* ScenePreview::ObjectAt(const EntryPath& path) const {
-    auto it = byPath_.find(PathText(path));
-    return it == byPath_.end() ? nullptr : it->second;
-}
+SceneObject* ScenePreview::ObjectAt(const EntryPath& path) const { return build_ ? build_->ObjectAt(path) : nullptr; }
 
 std::optional<EntryPath> ScenePreview::EntryOf(const SceneObject& o) const {
-    for (const SceneNode* n = &o.Node(); n; n = n->Parent())
-        if (auto it = byObject_.find(&n->Owner()); it != byObject_.end()) return it->second;
-    return std::nullopt;
+    return build_ ? build_->EntryOf(o) : std::nullopt;
 }
 
 std::optional<PreviewHit> ScenePreview::Pick(const glm::vec3& origin, const glm::vec3& direction,

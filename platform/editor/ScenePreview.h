@@ -4,6 +4,7 @@
 // editor), their drawers handed to the renderer, and picking by a ray
 // against the triangles that are drawn, so a click selects what is seen.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -11,7 +12,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/core/ObjectBuilder.h"
+#include "platform/editor/DocumentBuild.h"
 #include "platform/editor/SceneDocument.h"
 
 namespace platform {
@@ -54,15 +55,10 @@ public:
 private:
     void Free();
     Runtime& runtime_;
-    BuiltTree tree_;
+    std::unique_ptr<DocumentBuild> build_;
     std::vector<MeshDrawer*> drawers_;
-    std::unordered_map<std::string, SceneObject*> byPath_;
-    std::unordered_map<const SceneObject*, EntryPath> byObject_;
     std::string error_;
     std::optional<EntryPath> errorEntry_;
 };
-
-// "0/2/1": an entry path as text (ids of the preview, messages).
-std::string PathText(const EntryPath& path);
 
 }  // namespace platform::editor
