@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Main/Editor/EditorLauncher.h"
 #include "platform/core/Application.h"
 #include "platform/core/Exceptions.h"
 
@@ -25,12 +26,16 @@ int main(int argc, char** argv) {
     cli.add_flag("--quiet", o.quiet, "Echo only warnings and errors");
     cli.add_option("--dump-state", o.dumpState,
                    "Headless: write the live objects' names and positions to this JSON file at exit");
+    std::string editLevel;
+    auto* edit = cli.add_option("--edit", editLevel, "Open the level editor on LEVEL (a number from 1, or a file)")
+                     ->expected(0, 1);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
     try {
+        if (edit->count() > 0) Main::Editor::EditorLauncher::Prepare(o, editLevel);
         return platform::Application::Run(o);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "hubrush: %s: %s\n", platform::ExceptionTypeName(e), e.what());
