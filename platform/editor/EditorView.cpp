@@ -110,20 +110,18 @@ std::string EditorView::ViewStatePath() const {
 }
 
 void EditorView::WriteViewState() const {
-    const Camera* cam = Camera::Main();
     const glm::vec3 eye = camera_.Eye();
     Json j = Json::object();
     j["document"] = session_ ? session_->Document().Name() : "";
-    j["eye"] = {eye.x, eye.y, eye.z};
-    j["target"] = {camera_.target.x, camera_.target.y, camera_.target.z};
-    j["yaw"] = camera_.yaw;
-    j["pitch"] = camera_.pitch;
-    j["distance"] = camera_.distance;
-    j["fieldOfView"] = camera_.fieldOfView;
-    if (cam) {
-        const glm::vec2 size = cam->ScreenSize();
-        j["screen"] = {size.x, size.y};
-    }
+    auto vec = [](const glm::vec3& v) { return Json::array({FloatValue(v.x), FloatValue(v.y), FloatValue(v.z)}); };
+    j["eye"] = vec(eye);
+    j["target"] = vec(camera_.target);
+    j["yaw"] = FloatValue(camera_.yaw);
+    j["pitch"] = FloatValue(camera_.pitch);
+    j["distance"] = FloatValue(camera_.distance);
+    j["fieldOfView"] = FloatValue(camera_.fieldOfView);
+    const Device& device = Runtime::Current().GetDevice();
+    j["screen"] = {device.ScreenWidth(), device.ScreenHeight()};
     j["selection"] = session_ && session_->Selection() ? Json(*session_->Selection()) : Json();
     // Where the toolbar's Save button is (pixels, top-left origin).
     j["saveButton"] = {8.0f + 30.0f, kToolbarHeight * 0.5f};
