@@ -4,6 +4,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -14,6 +15,8 @@
 #include "platform/editor/TextFileWriter.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
+
+#include <glm/gtc/constants.hpp>
 
 namespace fs = std::filesystem;
 
@@ -31,6 +34,8 @@ constexpr float kDragSlop = 4.0f;
 const char* kHelp[][2] = {
     {"Click", "select what is under the pointer"},
     {"Drag", "move the selection on the ground (snaps to the grid)"},
+    {"Drag the blue ring", "turn the selection about its upright axis (15 degree steps)"},
+    {"Drag the red square", "scale the selection (steps of 0.1)"},
     {"Right drag / Q E", "orbit the view"},
     {"Wheel / Z X", "zoom"},
     {"W A S D / arrows", "pan the view"},
@@ -45,6 +50,23 @@ const char* kHelp[][2] = {
     {"Escape", "select nothing"},
     {"F1", "this help"},
 };
+
+// The rotation files write ([x, y, z] degrees) as the loader turns it into a quaternion.
+glm::quat EulerToQuat(const glm::vec3& degrees) {
+    const glm::vec3 r = glm::radians(degrees);
+    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+}
+
+glm::vec3 Vec3Of(const Json& j, const glm::vec3& fallback) {
+    if (!j.is_array() || j.size() != 3) return fallback;
+    for (const auto& e : j)
+        if (!e.is_number()) return fallback;
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+}
+
+// Handles are this many pixels wide on the screen, whatever the zoom.
+constexpr float kHandlePixels = 14.0f;
 
 std::string EntryLabel(EditSession& s, const EntryPath& p) {
     const Json& e = s.Document().Entry(p);
@@ -617,7 +639,30 @@ void EditorView::HandleViewPointer() {
         pressOnView_ = !overGui;
         dragging_ = false;
         pressPoint_ = p.Position();
-        if (pressOnView_) {
+        handle_ = Handle::None;
+        glm::vec3 centre;
+        float ring = 0.0f;
+        if (pressOnView_ && HandleFrame(centre, ring)) {
+            // A handle of the selection, grabbed where it is drawn on the ground.
+            const float tolerance = kHandlePixels * camera_.distance / std::max(1.0f, static_cast<float>(rt.GetDevice().ScreenHeight()));
+            if (const auto q = HitPlane(ray.origin, ray.direction, centre.y)) {
+                const glm::vec3 d = *q - centre;
+                const float dist = glm::length(glm::vec2(d.x, d.z));
+                const glm::vec3 knob = centre + glm::vec3(ring, 0.0f, 0.0f) * 0.7071f + glm::vec3(0, 0, ring) * 0.7071f;
+                const EntryPath sel = *session_->Selection();
+                startEuler_ = liveEuler_ = Vec3Of(session_->EffectiveKey(sel, "rotation"), glm::vec3(0.0f));
+                startScale_ = liveScale_ = Vec3Of(session_->EffectiveKey(sel, "scale"), glm::vec3(1.0f));
+                if (glm::length(*q - knob) < tolerance * 1.5f) {
+                    handle_ = Handle::Scale;
+                    handleStart_ = std::max(dist, 0.01f);
+                } else if (std::fabs(dist - ring) < tolerance) {
+                    handle_ = Handle::Turn;
+                    handleStart_ = std::atan2(d.x, d.z);
+                }
+                if (handle_ != Handle::None) dragEntry_ = sel;
+            }
+        }
+        if (pressOnView_ && handle_ == Handle::None) {
             const size_t minDepth = session_->Document().Kind() == DocumentKind::Template ? 2 : 1;
             const auto hit = preview_->Pick(ray.origin, ray.direction, minDepth);
             session_->Select(hit ? std::optional<EntryPath>(hit->entry) : std::nullopt);
@@ -635,7 +680,30 @@ void EditorView::HandleViewPointer() {
             }
         }
     }
-    if (p.Held() && pressOnView_ && !dragEntry_.empty()) {
+    if (p.Held() && pressOnView_ && !dragEntry_.empty() && handle_ != Handle::None) {
+        glm::vec3 centre;
+        float ring = 0.0f;
+        SceneObject* o = preview_->ObjectAt(dragEntry_);
+        if (o && HandleFrame(centre, ring)) {
+            if (const auto q = HitPlane(ray.origin, ray.direction, centre.y)) {
+                const glm::vec3 d = *q - centre;
+                if (handle_ == Handle::Turn) {
+                    float yaw = startEuler_.y + glm::degrees(std::atan2(d.x, d.z) - handleStart_);
+                    if (snap_) yaw = std::round(yaw / 15.0f) * 15.0f;
+                    yaw = std::fmod(yaw + 360.0f, 360.0f);
+                    liveEuler_ = glm::vec3(startEuler_.x, yaw, startEuler_.z);
+                    o->Node().SetLocalRotation(EulerToQuat(liveEuler_));
+                } else {
+                    float factor = glm::length(glm::vec2(d.x, d.z)) / handleStart_;
+                    factor = std::clamp(factor, 0.05f, 20.0f);
+                    liveScale_ = startScale_ * factor;
+                    if (snap_) liveScale_ = glm::max(glm::round(liveScale_ * 10.0f) / 10.0f, glm::vec3(0.1f));
+                    o->Node().SetLocalScale(liveScale_);
+                }
+                dragging_ = true;
+            }
+        }
+    } else if (p.Held() && pressOnView_ && !dragEntry_.empty()) {
         if (!dragging_ && glm::length(p.Position() - pressPoint_) >= kDragSlop) dragging_ = true;
         if (dragging_) {
             if (const auto onPlane = HitPlane(ray.origin, ray.direction, dragHeight_)) {
@@ -648,7 +716,14 @@ void EditorView::HandleViewPointer() {
         }
     }
     if (p.ReleasedThisFrame()) {
-        if (dragging_ && !dragEntry_.empty() && session_->Document().Has(dragEntry_)) {
+        if (dragging_ && handle_ != Handle::None && session_->Document().Has(dragEntry_)) {
+            const EntryPath entry = dragEntry_;
+            if (handle_ == Handle::Turn)
+                Act("Turn", [&] { session_->Rotate(entry, liveEuler_); });
+            else
+                Act("Scale", [&] { session_->Scale(entry, liveScale_); });
+            builtRevision_ = ~uint64_t(0);
+        } else if (dragging_ && !dragEntry_.empty() && session_->Document().Has(dragEntry_)) {
             SceneObject* o = preview_->ObjectAt(dragEntry_);
             glm::vec3 local = dragPosition_;
             if (o && o->Node().Parent()) local = glm::vec3(glm::inverse(o->Node().Parent()->WorldMatrix()) * glm::vec4(dragPosition_, 1.0f));
@@ -658,8 +733,23 @@ void EditorView::HandleViewPointer() {
         }
         dragging_ = false;
         pressOnView_ = false;
+        handle_ = Handle::None;
         dragEntry_.clear();
     }
+}
+
+bool EditorView::HandleFrame(glm::vec3& centre, float& ringRadius) const {
+    const auto& sel = session_->Selection();
+    if (!sel || !preview_) return false;
+    const SceneObject* o = preview_->ObjectAt(*sel);
+    glm::vec3 lo, hi;
+    if (!o || !preview_->Bounds(*sel, lo, hi)) return false;
+    centre = o->Node().Position();
+    // Round the whole footprint, whatever the object's own origin.
+    const float reach = std::max({std::fabs(lo.x - centre.x), std::fabs(hi.x - centre.x), std::fabs(lo.z - centre.z),
+                                  std::fabs(hi.z - centre.z)});
+    ringRadius = std::max(0.75f, reach * 1.15f + 0.25f);
+    return true;
 }
 
 void EditorView::UpdateCamera() {
@@ -688,6 +778,25 @@ void EditorView::DrawSelection() {
     glm::vec3 lo, hi;
     if (!preview_->Bounds(*sel, lo, hi)) return;
     const glm::vec4 colour(1.0f, 0.85f, 0.2f, 1.0f);
+    glm::vec3 centre;
+    float ring = 0.0f;
+    if (HandleFrame(centre, ring)) {
+        const glm::vec4 turn(0.35f, 0.8f, 1.0f, 1.0f), scale(1.0f, 0.45f, 0.35f, 1.0f);
+        constexpr int kSegments = 48;
+        for (int i = 0; i < kSegments; ++i) {
+            const float a0 = glm::two_pi<float>() * i / kSegments, a1 = glm::two_pi<float>() * (i + 1) / kSegments;
+            r->DrawDebugLine(centre + glm::vec3(std::sin(a0), 0.03f, std::cos(a0)) * glm::vec3(ring, 1, ring),
+                             centre + glm::vec3(std::sin(a1), 0.03f, std::cos(a1)) * glm::vec3(ring, 1, ring), turn);
+        }
+        const glm::vec3 knob = centre + glm::vec3(ring * 0.7071f, 0.03f, ring * 0.7071f);
+        const float k = 0.5f * kHandlePixels * camera_.distance /
+                        std::max(1.0f, static_cast<float>(Runtime::Current().GetDevice().ScreenHeight()));
+        for (int i = 0; i < 4; ++i) {
+            const glm::vec3 a(i == 0 || i == 3 ? -k : k, 0.0f, i < 2 ? -k : k);
+            const glm::vec3 b(i == 0 || i == 1 ? k : -k, 0.0f, i == 1 || i == 2 ? k : -k);
+            r->DrawDebugLine(knob + a, knob + b, scale);
+        }
+    }
     for (int a = 0; a < 8; ++a) {
         for (int axis = 0; axis < 3; ++axis) {
             if (a & (1 << axis)) continue;

@@ -109,6 +109,15 @@ private:
     float dragHeight_ = 0.0f;      // world y of the plane dragged on
     glm::vec3 dragPosition_{0.0f};  // the object's world position now
     glm::vec2 pressPoint_{0.0f};
+    // Handles of the selection: a ring to turn it about y, a knob to scale it.
+    enum class Handle { None, Move, Turn, Scale };
+    Handle handle_ = Handle::None;
+    bool HandleFrame(glm::vec3& centre, float& ringRadius) const;
+    float handleStart_ = 0.0f;      // Turn: pointer angle (radians); Scale: pointer distance
+    glm::vec3 startEuler_{0.0f};    // degrees, as the entry writes them
+    glm::vec3 startScale_{1.0f};
+    glm::vec3 liveEuler_{0.0f};
+    glm::vec3 liveScale_{1.0f};
     bool orbiting_ = false;
     glm::vec2 lastMouse_{0.0f};
     std::vector<CheckProblem> problems_;
