@@ -102,6 +102,11 @@ void EditorView::Open(EditorSetup setup) {
     FrameDocument();
 }
 
+void EditorView::Restore(EditorSetup setup, EditSession session, const EditorViewState& view) {
+    setup_ = std::move(setup);
+    Restore(std::move(session), view);
+}
+
 void EditorView::Restore(EditSession session, const EditorViewState& view) {
     session_ = std::make_unique<EditSession>(std::move(session));
     preview_ = std::make_unique<ScenePreview>(Runtime::Current());
@@ -245,6 +250,11 @@ void EditorView::OnGui() {
     HandleViewPointer();
     UpdateCamera();
     DrawSelection();
+    if (playRequested_) {
+        playRequested_ = false;
+        if (dragging_) return;  // finish the drag first
+        setup_.playtest(*this);  // may take the session: nothing after this
+    }
 }
 
 void EditorView::RememberPanel() {
@@ -275,7 +285,7 @@ void EditorView::DrawToolbar() {
     ImGui::SameLine();
     if (ImGui::Button("Delete") && session_->Selection()) Act("Delete", [&] { session_->Delete(*session_->Selection()); });
     ImGui::SameLine();
-    if (setup_.playtest && ImGui::Button("Play (F5)")) setup_.playtest(*this);
+    if (setup_.playtest && ImGui::Button("Play (F5)")) playRequested_ = true;
     ImGui::SameLine();
     ImGui::Checkbox("Snap", &snap_);
     ImGui::SameLine();
@@ -597,7 +607,7 @@ void EditorView::HandleShortcuts() {
     if (in.Pressed(SDL_SCANCODE_F1)) showHelp_ = !showHelp_;
     if (in.Pressed(SDL_SCANCODE_G) && !in.Ctrl()) snap_ = !snap_;
     if (in.Pressed(SDL_SCANCODE_F) && !in.Ctrl()) FrameDocument();
-    if (in.Pressed(SDL_SCANCODE_F5) && setup_.playtest) setup_.playtest(*this);
+    if (in.Pressed(SDL_SCANCODE_F5) && setup_.playtest) playRequested_ = true;
     const float dt = std::min(0.1f, Runtime::Current().GetTime().UnscaledDeltaTime());
     const float pan = camera_.distance * 0.8f * dt;
     if (!in.Ctrl()) {

@@ -42,6 +42,7 @@ public:
     void Open(EditorSetup setup);
     // Opens a document already in memory (a playtest returning), with its view.
     void Restore(EditSession session, const EditorViewState& view);
+    void Restore(EditorSetup setup, EditSession session, const EditorViewState& view);
     bool IsOpen() const { return session_ != nullptr; }
     EditSession& Session() { return *session_; }
     ScenePreview* Preview() { return preview_.get(); }
@@ -56,6 +57,7 @@ public:
     bool Save(bool evenWithProblems);
     const std::vector<CheckProblem>& Problems() const { return problems_; }
     const std::string& Status() const { return status_; }
+    void SetStatus(std::string status) { status_ = std::move(status); }
 
     // Where the view state is written at every save and on exit (tools and
     // the window test read it): <data dir>/editor-view.json.
@@ -122,6 +124,7 @@ private:
     glm::vec2 lastMouse_{0.0f};
     std::vector<CheckProblem> problems_;
     bool confirmSave_ = false;
+    bool playRequested_ = false;  // run at the end of the pass: it takes the session away
     std::string status_;
     struct PanelRect {
         float x, y, w, h;

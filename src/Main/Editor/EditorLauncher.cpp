@@ -5,6 +5,7 @@
 #include "Main/Editor/LevelChecker.h"
 #include "Main/Editor/LevelList.h"
 #include "Main/Editor/PiecePalette.h"
+#include "Main/Editor/Playtest.h"
 #include "platform/core/Application.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Paths.h"
@@ -33,6 +34,7 @@ void EditorLauncher::Prepare(platform::ApplicationOptions& options, const std::s
             // The power tuning and game settings; the level's own info and
             // visual settings come from its references.
             setup.assets = {"LevelPowerSettings", "GameSettings"};
+            setup.playtest = [](platform::editor::EditorView& v) { Playtest::Start(v); };
             try {
                 view->Open(std::move(setup));
             } catch (const platform::Exception& e) {
