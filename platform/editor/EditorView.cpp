@@ -65,6 +65,12 @@ glm::vec3 Vec3Of(const Json& j, const glm::vec3& fallback) {
     return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
 }
 
+FieldShape ShapeOf(FieldKind kind) {
+    FieldShape s;
+    s.kind = kind;
+    return s;
+}
+
 // Handles are this many pixels wide on the screen, whatever the zoom.
 constexpr float kHandlePixels = 14.0f;
 
@@ -117,6 +123,9 @@ void EditorView::Restore(EditSession session, const EditorViewState& view) {
     assets_.clear();
     assetSelected_ = -1;
     problems_.clear();
+    choicesRevision_ = documentAssetsRevision_ = ~uint64_t(0);
+    templateList_.clear();
+    assetNames_.clear();
     status_ = "Opened " + session_->Document().Name();
 }
 
@@ -372,44 +381,50 @@ void EditorView::DrawPalette() {
     ImGui::End();
 }
 
-ReferenceChoices EditorView::Choices() {
-    ReferenceChoices c;
+const std::vector<std::string>& EditorView::AssetNamesFor(const FieldShape& shape) {
+    if (auto it = assetNames_.find(shape.target); it != assetNames_.end()) return it->second;
+    std::vector<std::string> types;
+    const TypeRegistry& reg = TypeRegistry::Instance();
+    const TypeInfo* target = reg.Find(shape.target);
+    for (const TypeInfo* t : reg.All()) {
+        if (t->kind != TypeKind::Asset || !t->createAsset) continue;
+        if (target && target->isInstance) {
+            std::unique_ptr<Asset> probe = t->createAsset();
+            const bool fits = target->isInstance(probe.get());
+            probe->MarkDead();
+            if (!fits) continue;
+        }
+        types.push_back(t->name);
+    }
+    std::vector<std::string> names;
+    for (const char* folder : {"data", "resources", "materials", "models"}) {
+        auto found = session_->Templates().AssetNames(folder, types);
+        names.insert(names.end(), found.begin(), found.end());
+    }
+    return assetNames_.emplace(shape.target, std::move(names)).first->second;
+}
+
+const ReferenceChoices& EditorView::Choices() {
+    if (choicesRevision_ == session_->Revision()) return choices_;
+    choicesRevision_ = session_->Revision();
+    choices_ = ReferenceChoices{};
     session_->Document().ForEachEntry([&](const EntryPath&, const Json& e) {
-        if (e.contains("id") && e["id"].is_string()) c.objectIds.push_back(e["id"].get<std::string>());
+        if (e.contains("id") && e["id"].is_string()) choices_.objectIds.push_back(e["id"].get<std::string>());
     });
-    c.templates = session_->Templates().List("templates");
-    c.assetNames = [this](const FieldShape& shape) {
-        std::vector<std::string> types;
-        const TypeRegistry& reg = TypeRegistry::Instance();
-        const TypeInfo* target = reg.Find(shape.target);
-        for (const TypeInfo* t : reg.All()) {
-            if (t->kind != TypeKind::Asset || !t->createAsset) continue;
-            if (target && target->isInstance) {
-                std::unique_ptr<Asset> probe = t->createAsset();
-                const bool fits = target->isInstance(probe.get());
-                probe->MarkDead();
-                if (!fits) continue;
-            }
-            types.push_back(t->name);
-        }
-        std::vector<std::string> names;
-        for (const char* folder : {"data", "resources", "materials", "models"}) {
-            auto found = session_->Templates().AssetNames(folder, types);
-            names.insert(names.end(), found.begin(), found.end());
-        }
-        return names;
-    };
-    c.componentType = [](const FieldShape& shape) {
+    if (templateList_.empty()) templateList_ = session_->Templates().List("templates");
+    choices_.templates = templateList_;
+    choices_.assetNames = [this](const FieldShape& shape) { return AssetNamesFor(shape); };
+    choices_.componentType = [](const FieldShape& shape) {
         const TypeInfo* t = TypeRegistry::Instance().Find(shape.target);
         return t ? t->name : std::string();
     };
-    return c;
+    return choices_;
 }
 
 void EditorView::DrawEntryFields(const EntryPath& path) {
-    static const FieldShape kText{FieldKind::Text};
-    static const FieldShape kInt{FieldKind::Integer};
-    static const FieldShape kBool{FieldKind::Bool};
+    static const FieldShape kText = ShapeOf(FieldKind::Text);
+    static const FieldShape kInt = ShapeOf(FieldKind::Integer);
+    static const FieldShape kBool = ShapeOf(FieldKind::Bool);
     FieldShape vec3;
     vec3.kind = FieldKind::Vector;
     vec3.components = 3;
@@ -432,7 +447,7 @@ void EditorView::DrawEntryFields(const EntryPath& path) {
 }
 
 void EditorView::DrawComponents(const EntryPath& path) {
-    const ReferenceChoices choices = Choices();
+    const ReferenceChoices& choices = Choices();
     const std::vector<ComponentView> views = session_->Components(path);
     for (size_t i = 0; i < views.size(); ++i) {
         const ComponentView& v = views[i];
@@ -445,7 +460,7 @@ void EditorView::DrawComponents(const EntryPath& path) {
                 ImGui::TextColored(ImVec4(1, 0.5f, 0.4f, 1), "not a registered component type");
             } else {
                 Json enabled = v.values.value("enabled", Json(true));
-                const FieldShape boolShape{FieldKind::Bool};
+                static const FieldShape boolShape = ShapeOf(FieldKind::Bool);
                 if (fields_.Edit("enabled", boolShape, enabled, choices))
                     Act("Set enabled", [&] { session_->SetField(path, v, "enabled", enabled); });
                 for (const FieldInfo& f : v.info->fields) {
@@ -478,7 +493,7 @@ void EditorView::DrawInspector() {
         ImGui::SameLine();
         if (ImGui::SmallButton("Back to the selection")) assetSelected_ = -1;
         const Json values = a.Values();
-        const ReferenceChoices choices = Choices();
+        const ReferenceChoices& choices = Choices();
         for (const FieldInfo& f : a.Type().fields) {
             Json value = values.contains(f.name) ? values[f.name] : Json();
             if (fields_.Edit(f.name, f.shape, value, choices)) Act("Set " + f.name, [&] { a.Set(f.name, value); });
@@ -501,14 +516,13 @@ void EditorView::DrawInspector() {
     ImGui::End();
 }
 
-void EditorView::DrawAssets() {
-    const ImVec2 screen = ImGui::GetIO().DisplaySize;
-    const float top = kToolbarHeight + (screen.y - kToolbarHeight) * 0.7f;
-    ImGui::SetNextWindowPos(ImVec2(screen.x - kRightWidth, top));
-    ImGui::SetNextWindowSize(ImVec2(kRightWidth, screen.y - top));
-    ImGui::Begin("Data assets", nullptr, ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse);
-    // The setup's assets and every data asset the document names.
-    std::vector<std::string> names = setup_.assets;
+const std::vector<std::string>& EditorView::DocumentAssets() {
+    if (documentAssetsRevision_ == session_->Revision()) return documentAssets_;
+    documentAssetsRevision_ = session_->Revision();
+    // The setup's assets and every data asset the document names (materials
+    // have no fields worth a designer's time here).
+    std::vector<std::string>& names = documentAssets_;
+    names = setup_.assets;
     auto collect = [&](auto& self, const Json& j) -> void {
         if (j.is_object()) {
             if (j.size() == 1 && j.contains("asset") && j["asset"].is_string()) {
@@ -522,6 +536,16 @@ void EditorView::DrawAssets() {
         }
     };
     collect(collect, session_->Document().Root());
+    return names;
+}
+
+void EditorView::DrawAssets() {
+    const ImVec2 screen = ImGui::GetIO().DisplaySize;
+    const float top = kToolbarHeight + (screen.y - kToolbarHeight) * 0.7f;
+    ImGui::SetNextWindowPos(ImVec2(screen.x - kRightWidth, top));
+    ImGui::SetNextWindowSize(ImVec2(kRightWidth, screen.y - top));
+    ImGui::Begin("Data assets", nullptr, ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse);
+    const std::vector<std::string> names = DocumentAssets();
     for (const std::string& n : names) {
         auto it = std::find_if(assets_.begin(), assets_.end(), [&](const auto& a) { return a->Name() == n; });
         const bool open = it != assets_.end();

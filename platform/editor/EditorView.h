@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -88,7 +90,9 @@ private:
     void WriteViewState() const;
     bool OverPanel(const glm::vec2& topLeftPoint) const;
     void RememberPanel();
-    ReferenceChoices Choices();
+    const ReferenceChoices& Choices();
+    const std::vector<std::string>& AssetNamesFor(const FieldShape& shape);
+    const std::vector<std::string>& DocumentAssets();
     void Act(const std::string& what, const std::function<void()>& edit);
 
     EditorSetup setup_;
@@ -130,6 +134,13 @@ private:
         float x, y, w, h;
     };
     std::vector<PanelRect> panels_;
+    // Lists for the inspector, made again only when what they list changes.
+    ReferenceChoices choices_;
+    uint64_t choicesRevision_ = ~uint64_t(0);
+    std::vector<std::string> templateList_;
+    std::unordered_map<std::type_index, std::vector<std::string>> assetNames_;
+    std::vector<std::string> documentAssets_;
+    uint64_t documentAssetsRevision_ = ~uint64_t(0);
 };
 
 }  // namespace platform::editor

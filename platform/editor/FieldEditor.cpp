@@ -26,9 +26,12 @@ bool TextBox(const char* id, std::string& text, bool multiline) {
     return changed;
 }
 
-bool Pick(const char* id, const std::string& current, const std::vector<std::string>& options, std::string& chosen) {
+// The options are listed only while the list is open (they may come from files).
+bool Pick(const char* id, const std::string& current, const std::function<std::vector<std::string>()>& list,
+          std::string& chosen) {
     bool picked = false;
     if (ImGui::BeginCombo(id, current.empty() ? "(none)" : current.c_str())) {
+        const std::vector<std::string> options = list();
         if (ImGui::Selectable("(none)", current.empty())) {
             chosen.clear();
             picked = true;
@@ -150,20 +153,25 @@ bool FieldEditor::EditInner(const std::string& label, const FieldShape& shape, J
         }
         case FieldKind::Reference: {
             std::string current, chosen;
-            std::vector<std::string> options;
             const char* key = "ref";
-            if (shape.reference == ReferenceKind::Asset) {
+            if (shape.reference == ReferenceKind::Asset)
                 key = "asset";
-                if (choices.assetNames) options = choices.assetNames(shape);
-            } else {
+            else if (value.is_object() && value.contains("template"))
+                key = "template";
+            auto list = [&]() {
+                std::vector<std::string> options;
+                if (shape.reference == ReferenceKind::Asset) {
+                    if (choices.assetNames) options = choices.assetNames(shape);
+                    return options;
+                }
                 options = choices.objectIds;
-                if (value.is_object() && value.contains("template")) key = "template";
                 if (shape.reference == ReferenceKind::Object)
                     for (const std::string& t : choices.templates) options.push_back("template:" + t);
-            }
+                return options;
+            };
             if (value.is_object() && value.contains(key) && value[key].is_string())
                 current = (std::string(key) == "template" ? "template:" : "") + value[key].get<std::string>();
-            if (!Pick(name, current, options, chosen)) return false;
+            if (!Pick(name, current, list, chosen)) return false;
             if (chosen.empty()) {
                 value = nullptr;
             } else if (chosen.rfind("template:", 0) == 0) {
