@@ -29,6 +29,7 @@
 #include "platform/animation/AnimationController.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/TypeBuilder.h"
 
 namespace platform {

@@ -9,6 +9,7 @@
 #include "platform/core/JsonFile.h"
 #include "platform/core/LoadContext.h"
 #include "platform/core/Paths.h"
+#include "platform/core/PointerRecorder.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/ScriptedPointer.h"
 
@@ -25,9 +26,11 @@ std::vector<std::function<void(Runtime&, const ApplicationOptions&)>>& Setups() 
     static std::vector<std::function<void(Runtime&, const ApplicationOptions&)>> setups;
     return setups;
 }
+}  // namespace
+
 // Names and world positions of the live objects in scene order, so two runs
 // can be compared (same seed and inputs give the same file).
-void WriteStateDump(Runtime& runtime, const std::string& path) {
+void Application::WriteStateDump(Runtime& runtime, const std::string& path) {
     nlohmann::json objects = nlohmann::json::array();
     runtime.ForEachLoadedObject(
         [&](SceneObject& so) {
@@ -44,7 +47,13 @@ void WriteStateDump(Runtime& runtime, const std::string& path) {
     if (!out) throw InvalidOperationException("Cannot write the state dump to '" + path + "'.");
 }
 
-}  // namespace
+
+bool Application::SaveRecording(const PointerRecorder& recorder, const std::string& path) {
+    std::string error;
+    if (recorder.Save(path, error)) return true;
+    std::fprintf(stderr, "hubrush: cannot save the recording: %s\n", error.c_str());
+    return false;
+}
 
 ProjectSettings ProjectSettings::Load(const std::string& assetRoot) {
     ProjectSettings s;
@@ -132,21 +141,29 @@ int Application::RunHeadless(const ApplicationOptions& options) {
     ro.headless = true;
     const std::string root = Paths::ResolveAssetRoot(options.assetRoot);
     const ProjectSettings settings = ProjectSettings::Load(root);
-    ro.screenWidth = settings.windowWidth;
-    ro.screenHeight = settings.windowHeight;
+    ScriptedPointer script;
+    if (!options.pointerScript.empty()) script = ScriptedPointer::FromFile(options.pointerScript);
+    // A recorded run plays on the screen it was recorded on.
+    const glm::ivec2 screen = script.Screen().x > 0 ? script.Screen()
+                                                     : glm::ivec2(settings.windowWidth, settings.windowHeight);
+    ro.screenWidth = screen.x;
+    ro.screenHeight = screen.y;
     Runtime runtime(ro);
     if (options.quiet) runtime.GetLog().SetMinimumEchoLevel(LogLevel::Warning);
     runtime.GetTime().SetFixedDeltaTime(settings.fixedDeltaTime);
-    ScriptedPointer script;
-    if (!options.pointerScript.empty()) script = ScriptedPointer::FromFile(options.pointerScript);
+    PointerRecorder recorder(screen);
+    if (!options.record.empty()) runtime.SetPointerRecorder(&recorder);
     RunRuntimeSetups(runtime, options);
     runtime.LoadSceneNow(options.scene.empty() ? settings.startScene : options.scene);
     const int64_t frames = options.frames < 0 ? 600 : options.frames;
     for (int64_t f = 0; f < frames && !runtime.QuitRequested(); ++f) {
-        script.Feed(runtime.GetTime().FrameCount() + 1, runtime.GetPointer());
-        runtime.Step(options.frameTime);
+        const uint64_t frame = runtime.GetTime().FrameCount() + 1;
+        script.Feed(frame, runtime.GetPointer());
+        // A recorded run replays with the frame times it was played at.
+        runtime.Step(script.FrameTime(frame, options.frameTime));
     }
     if (!options.dumpState.empty()) WriteStateDump(runtime, options.dumpState);
+    if (!options.record.empty() && !SaveRecording(recorder, options.record)) return 1;
     return 0;
 }
 

@@ -9,6 +9,7 @@
 
 namespace platform {
 
+class PointerRecorder;
 class Runtime;
 
 struct ApplicationOptions {
@@ -22,7 +23,8 @@ struct ApplicationOptions {
     std::string screenshot;     // PNG of the last frame (window only)
     float frameTime = 1.0f / 60.0f;  // headless seconds per frame
     bool quiet = false;         // no log echo below warnings
-    std::string dumpState;      // JSON of every live object's pose at exit (headless)
+    std::string dumpState;      // JSON of every live object's pose at exit
+    std::string record;         // pointer script of this run's input, written at exit
 };
 
 // Project-wide settings read from assets/settings/Project.json.
@@ -58,6 +60,11 @@ public:
     // Chooses headless or windowed; returns the process exit code.
     static int Run(const ApplicationOptions& options);
     static int RunHeadless(const ApplicationOptions& options);
+
+    // Writes every live object's name, activity and position as JSON (comparing runs).
+    static void WriteStateDump(Runtime& runtime, const std::string& path);
+    // Saves a run's recording; false and a message on standard error when it cannot.
+    static bool SaveRecording(const PointerRecorder& recorder, const std::string& path);
 };
 
 }  // namespace platform

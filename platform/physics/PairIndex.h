@@ -5,6 +5,7 @@
 // reaches a new high (load kept at most 1/2), so a world whose pairs come
 // and go at a steady count allocates nothing.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/core/Application.h"
+#include "platform/core/PointerRecorder.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/ScriptedPointer.h"
 #include "platform/render/GlBackend.h"
@@ -158,6 +159,8 @@ int RunWindow(const ApplicationOptions& options, const ProjectSettings& settings
 
     ScriptedPointer script;
     if (!options.pointerScript.empty()) script = ScriptedPointer::FromFile(options.pointerScript);
+    PointerRecorder recorder({dw, dh});
+    if (!options.record.empty()) rt.SetPointerRecorder(&recorder);
     Application::RunRuntimeSetups(rt, options);
     rt.LoadSceneNow(options.scene.empty() ? settings.startScene : options.scene);
 
@@ -214,6 +217,9 @@ int RunWindow(const ApplicationOptions& options, const ProjectSettings& settings
         if (rt.QuitRequested()) break;
     }
     SDL_StopTextInput();
+    if (!options.dumpState.empty()) Application::WriteStateDump(rt, options.dumpState);
+    if (!options.record.empty() && !Application::SaveRecording(recorder, options.record)) exitCode = 1;
+    rt.SetPointerRecorder(nullptr);
     runtime.reset();  // GPU objects go while the context is current
     return exitCode;
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "Codebase/CharacterFolder/Character.h"
+#include "Codebase/CharacterFolder/CharacterFixture.h"
 #include "Codebase/CharacterFolder/Parameters/CharacterParameters.h"
 #include "Codebase/Data/LevelPowerSettings.h"
 #include "Codebase/Logic/AddForce/ClickController/IClickController.h"
@@ -45,26 +46,14 @@ struct FakeLevelsData : Main::Level::ILevelsData, Engine::DI::TrackedObject {
     void LevelCompleted() override { ++completed; }
 };
 
-// Hosts routines the way a level's initializer does.
-class RoutineHost : public platform::Behaviour, public Codebase::Logic::IRoutineRunner {
-public:
-    platform::RoutineHandle StartRoutine(platform::Routine routine) override {
-        return Behaviour::StartRoutine(std::move(routine));
-    }
-    void StopRoutine(platform::RoutineHandle handle) override { Behaviour::StopRoutine(handle); }
-};
+// The level's routine host and a power source driven by hand.
+using RoutineHost = chartest::TestRoutineRunner;
+using FakeEnhancer = chartest::FakeEnhancer;
 
 struct FakeClickController : Codebase::Logic::AddForce::ClickController::IClickController {
     platform::Callback<> start, end;
     platform::Callback<>& StartClick() override { return start; }
     platform::Callback<>& EndClick() override { return end; }
-};
-
-struct FakeEnhancer : Codebase::Logic::AddForce::PowerEnhancer::IPowerEnhancer {
-    platform::Callback<int32_t> power;
-    platform::Callback<float> powerFloat;
-    platform::Callback<int32_t>& ChangedPower() override { return power; }
-    platform::Callback<float>& ChangedPowerFloat() override { return powerFloat; }
 };
 
 inline const char* kCharacterPrototype = R"({"id": "proto", "name": "CharacterProto", "active": false, "components": [
@@ -123,7 +112,7 @@ protected:
         FakeEnhancer source;
         auto record = std::make_shared<Parameters>(&source, power.get(), host);
         character->SetParameters(record);
-        source.power.Invoke(powerValue);
+        source.Step(powerValue);
         record->UnsubscribeToIncrease();
         character->StartBattle();
         return *character;

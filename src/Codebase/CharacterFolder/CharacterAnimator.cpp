@@ -22,24 +22,29 @@ void CharacterAnimator::SetEventProvider(platform::Ref<AnimatorEventProvider> ev
     _eventProvider = std::move(eventProvider);
 }
 
+platform::Animator* CharacterAnimator::Controlled() const {
+    platform::Animator* a = _animator.Get();
+    return a && a->Controller() ? a : nullptr;
+}
+
 void CharacterAnimator::PlayRun() {
-    if (platform::Animator* a = _animator.Get()) a->SetBool(_isRun, true);
+    if (platform::Animator* a = Controlled()) a->SetBool(_isRun, true);
 }
 
 void CharacterAnimator::StopRun() {
-    if (platform::Animator* a = _animator.Get()) a->SetBool(_isRun, false);
+    if (platform::Animator* a = Controlled()) a->SetBool(_isRun, false);
 }
 
 void CharacterAnimator::PlayAttack() {
-    if (platform::Animator* a = _animator.Get()) a->SetTrigger(_attack);
+    if (platform::Animator* a = Controlled()) a->SetTrigger(_attack);
 }
 
 void CharacterAnimator::PlayVictory() {
-    if (platform::Animator* a = _animator.Get()) a->SetTrigger(_victory);
+    if (platform::Animator* a = Controlled()) a->SetTrigger(_victory);
 }
 
 void CharacterAnimator::SetAnimationSped(float value) {
-    if (platform::Animator* a = _animator.Get()) a->SetFloat(_scaleFactor, value);
+    if (platform::Animator* a = Controlled()) a->SetFloat(_scaleFactor, value);
 }
 
 CharacterAnimator::AnimatorState CharacterAnimator::MapState(int32_t stateHash) const {

@@ -49,6 +49,9 @@ public:
     AnimatorState MapState(int32_t stateHash) const;
 
 private:
+    // The attached animator when it has a controller.
+    platform::Animator* Controlled() const;
+
     // Parameter ids, the same for every character.
     static const int32_t _scaleFactor;
     static const int32_t _isRun;

@@ -56,4 +56,21 @@ TEST_F(LaneTest, OpponentsMeetFightAtTheBlowAndTheStrongerStrikesTheHubWithTheDi
     EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
 
+// Walking toward each other a little apart, the crowd's avoidance must not
+// carry them past each other: their finders meet first and they fight.
+class LaneOffset : public LaneTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(LaneOffset, OpponentsALittleApartStillMeetAndFight) {
+    const float dx = GetParam();
+    auto& player = Release(true, {-dx / 2, 0, -12}, {-dx / 2, 0, 16}, 9);
+    auto& enemy = Release(false, {dx / 2, 0, 12}, {dx / 2, 0, -15}, 4);
+    platform::Ref<Character> playerRef(&player), enemyRef(&enemy);
+    for (int i = 0; i < 60 * 12 && enemyRef; ++i) Step();
+    EXPECT_FALSE(enemyRef);
+    ASSERT_TRUE(playerRef);
+    EXPECT_EQ(playerRef->Parameters()->Power(), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, LaneOffset, ::testing::Values(0.5f, 1.0f, 2.0f));
+
 }  // namespace

@@ -6,8 +6,8 @@
 namespace Codebase::Logic::AnimationFolder {
 
 IAnimationStateReader* AnimatorStateReporter::Reader(platform::Animator& animator) {
-    if (!_searched) {
-        _searched = true;
+    // Looked for until found; then kept while it lives.
+    if (!_stateReader) {
         IAnimationStateReader* found = animator.Owner().FindComponentInAncestors<IAnimationStateReader>();
         _stateReader = platform::Ref<IAnimationStateReader>::FromObject(dynamic_cast<platform::Object*>(found));
     }

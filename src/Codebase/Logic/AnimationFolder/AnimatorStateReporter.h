@@ -19,7 +19,6 @@ private:
 
     // Found on first use and kept by this script instance.
     platform::Ref<IAnimationStateReader> _stateReader;
-    bool _searched = false;
 };
 
 }  // namespace Codebase::Logic::AnimationFolder

@@ -3,12 +3,14 @@
 
 #include "Codebase/CharacterFolder/CharacterBuilder/CharacterBuilder.h"
 
+#include "Codebase/CharacterFolder/CharacterDestroyer.h"
 #include "Codebase/CharacterFolder/CharacterFixture.h"
 #include "Codebase/CharacterFolder/CharacterMover/CharacterNavMeshMover.h"
 #include "Codebase/CharacterFolder/CharacterStateSystemFolder/StateFolder/BattleState.h"
 #include "Codebase/CharacterFolder/Visualize/CharacterSkinModelCreator.h"
 #include "Codebase/CharacterHubFolder/SelectedTargetPositionService.h"
 #include "platform/animation/ParticleBurst.h"
+#include "platform/animation/ParticleSystem.h"
 #include "platform/render/WorldText.h"
 
 namespace {
@@ -121,6 +123,9 @@ TEST_F(CharacterBuilderTest, PowerZeroDestroysTheCharacterLeavingItsDustPlayingB
     platform::Ref<platform::ParticleBurst> dustRef(dust);
     c->Parameters()->ReducePower(7);
     EXPECT_EQ(c->Parameters()->Power(), 0);
+    c->Root()->Destroyer()->DestroyCharacter();  // a second cause in the same frame
+    const size_t particles = runtime->GetSubsystem<platform::ParticleSystem>().ParticleCount();
+    EXPECT_EQ(particles, static_cast<size_t>(dust->Count())) << "one burst";
     Step();
     EXPECT_FALSE(c);
     ASSERT_TRUE(dustRef) << "the dust stays after the character goes";

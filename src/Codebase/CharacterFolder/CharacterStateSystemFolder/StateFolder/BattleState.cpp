@@ -34,7 +34,10 @@ void BattleState::OnDestroy() {
     DropAnswerSubscription();
 }
 
-bool BattleState::IsFree() const { return _canAttack && !_active && !_currentTarget && !_target; }
+// A character whose destruction is under way takes up no new fight.
+bool BattleState::Leaving() const { return !_character || _character->Owner().IsDestroyRequested(); }
+
+bool BattleState::IsFree() const { return _canAttack && !_active && !_currentTarget && !_target && !Leaving(); }
 
 void BattleState::OnFideTarget(platform::SceneObject* target) {
     if (!IsFree()) return;
@@ -104,7 +107,7 @@ void BattleState::DropAnswerSubscription() {
 }
 
 void BattleState::OnPhysicsStep() {
-    if (!_active) return;
+    if (!_active || Leaving()) return;
     if (_moveToTargetState->IsActive()) {
         // An answered swing ended during the battle.
         _moveToTargetState->StopState();

@@ -61,6 +61,18 @@ INSTANTIATE_TEST_SUITE_P(Powers, CombatOutcome,
                                            Outcome{"ThreeAgainstEight", 3, 8, false, 0, 5}),
                          [](const auto& i) { return std::string(i.param.name); });
 
+TEST_F(CombatTest, TheEndOfTheAttackIsRaisedBeforeTheDamage) {
+    Character& attacker = Spawn(true, {0, 0, 0}, {0, 0, 10}, 9);
+    Character& defender = Spawn(false, {0, 0, 1.4f}, {0, 0, -10}, 4);
+    Step();
+    std::vector<int32_t> seen;
+    Combat(attacker).EndAttack().Subscribe([&] { seen.push_back(defender.Parameters()->Power()); });
+    ASSERT_TRUE(Combat(attacker).TryAttack(&defender.Owner()));
+    UntilBlow(Combat(attacker));
+    EXPECT_EQ(seen, std::vector<int32_t>{4});
+    EXPECT_EQ(attacker.Parameters()->Power(), 5);
+}
+
 TEST_F(CombatTest, NoAttackWithoutParametersOrWithNobodyInReach) {
     auto builder = std::make_shared<CharacterBuilder>(playerModels, settings, nullptr);
     ASSERT_TRUE(builder->TryCreateCharacterModel({0, 0, 0}, {1, 0, 0, 0}, nullptr));
@@ -98,12 +110,14 @@ TEST_F(CombatTest, ATargetGoneBeforeTheBlowStillEndsTheAttackAndDealsNothing) {
 TEST_F(CombatTest, AnAttackerDestroyedDuringItsSwingDealsNothing) {
     Character& attacker = Spawn(true, {0, 0, 0}, {0, 0, 10}, 5);
     Character& defender = Spawn(false, {0, 0, 1.4f}, {0, 0, -10}, 5);
+    auto defenderPower = defender.Parameters();
     Step();
+    // Destroyed at the very blow (an obstacle, say, in the same frame), just
+    // before the attack resolves.
+    attacker.Root()->Animator()->EventProvider()->Attacked().Subscribe([&] { runtime->Destroy(attacker.Owner()); });
     ASSERT_TRUE(Combat(attacker).TryAttack(&defender.Owner()));
-    runtime->Destroy(attacker.Owner());
-    // Destroyed at the end of this frame; the swing's model goes with it.
     for (int i = 0; i < 60; ++i) Step();
-    EXPECT_EQ(defender.Parameters()->Power(), 5);
+    EXPECT_EQ(defenderPower->Power(), 5);
     EXPECT_TRUE(exceptions.empty()) << exceptions.front();
 }
 

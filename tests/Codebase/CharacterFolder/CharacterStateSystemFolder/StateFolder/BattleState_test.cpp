@@ -5,6 +5,7 @@
 
 #include "Codebase/CharacterFolder/CharacterAnimator.h"
 #include "Codebase/CharacterFolder/CharacterFixture.h"
+#include "Codebase/CharacterFolder/CharacterMover/CharacterNavMeshMover.h"
 #include "Codebase/CharacterFolder/CharacterStateSystemFolder/FinderFolder/IFinder.h"
 #include "Codebase/CharacterFolder/CharacterStateSystemFolder/StateFolder/ApproachingTarget.h"
 #include "Codebase/CharacterFolder/CharacterStateSystemFolder/StateFolder/MoveToTargetState.h"
@@ -133,6 +134,43 @@ TEST_F(BattleStateTest, EveryAttackArmsTheAttackWaitNotOnlyTheFirst) {
     }
     EXPECT_TRUE(Battle(player).Active());
     EXPECT_GE(armed, 3);
+}
+
+TEST_F(BattleStateTest, ACharacterOnItsWayOutClaimsNobodyAndAnswersNobody) {
+    Character& player = Spawn(true, {0, 0, -3}, {0, 0, 10}, 5);
+    Character& enemy = Spawn(false, {0, 0, 0}, {0, 0, 0.2f}, 5);
+    Step();
+    runtime->Destroy(player.Owner());  // carried out at the end of the frame
+    Engage(player, enemy);
+    EXPECT_FALSE(Battle(player).Active());
+    EXPECT_FALSE(Battle(enemy).IsTarget().IsHeld());
+    Finder(enemy).Finde().Invoke(&player.Owner());
+    EXPECT_TRUE(Battle(enemy).Active()) << "the other side may still claim it";
+    EXPECT_NE(player.Root()->Animator()->State(), Codebase::Logic::AnimationFolder::AnimatorState::Attack);
+    Step();
+    runtime->Step(0.02f);
+    EXPECT_FALSE(Battle(enemy).Active()) << "and leaves once it is gone";
+}
+
+TEST_F(BattleStateTest, WalkingReSendsTheDestinationUntilTheRunHasStarted) {
+    Character& player = Spawn(true, {0, 0, -8}, {0, 0, 10}, 5);
+    Step();
+    Step();  // idling
+    MoveToTargetState& walking = Walking(player);
+    walking.StartState();
+    auto& mover = *player.Root()->Mover();
+    auto& animator = *player.Root()->Animator();
+    ASSERT_NE(animator.State(), Codebase::Logic::AnimationFolder::AnimatorState::Run);
+    mover.SetTarget({3, 0, 10});
+    runtime->Step(0.02f);
+    EXPECT_NEAR(mover.Agent()->Destination().x, 3.0f, 0.3f) << "re-sent while not running";
+    for (int i = 0; i < 30 && animator.State() != Codebase::Logic::AnimationFolder::AnimatorState::Run; ++i) Step();
+    ASSERT_EQ(animator.State(), Codebase::Logic::AnimationFolder::AnimatorState::Run);
+    mover.SetTarget({-3, 0, 10});
+    runtime->Step(0.02f);
+    EXPECT_NEAR(mover.Agent()->Destination().x, 3.0f, 0.3f) << "running: left alone";
+    walking.StopState();
+    EXPECT_FALSE(walking.IsActive());
 }
 
 }  // namespace
