@@ -159,8 +159,9 @@ void EditorView::WriteViewState() const {
     const Device& device = Runtime::Current().GetDevice();
     j["screen"] = {device.ScreenWidth(), device.ScreenHeight()};
     j["selection"] = session_ && session_->Selection() ? Json(*session_->Selection()) : Json();
-    // Where the toolbar's Save button is (pixels, top-left origin).
-    j["saveButton"] = {8.0f + 30.0f, kToolbarHeight * 0.5f};
+    // Where the toolbar's buttons were last drawn (pixels, top-left origin).
+    j["saveButton"] = {FloatValue(saveButton_.x), FloatValue(saveButton_.y)};
+    j["playButton"] = {FloatValue(playButton_.x), FloatValue(playButton_.y)};
     std::error_code ec;
     fs::create_directories(fs::path(ViewStatePath()).parent_path(), ec);
     WriteTextFileAtomically(ViewStatePath(), WriteReadableJson(j), "editor-view.json");
@@ -283,7 +284,12 @@ void EditorView::DrawToolbar() {
     ImGui::SetNextWindowSize(ImVec2(screen.x, kToolbarHeight));
     ImGui::Begin("##toolbar", nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
+    const auto centre = [] {
+        const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+        return glm::vec2((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f);
+    };
     if (ImGui::Button("Save")) Save(false);
+    saveButton_ = centre();
     ImGui::SameLine();
     if (ImGui::Button("Undo")) Act("Undo", [&] { session_->Undo(); });
     ImGui::SameLine();
@@ -294,7 +300,10 @@ void EditorView::DrawToolbar() {
     ImGui::SameLine();
     if (ImGui::Button("Delete") && session_->Selection()) Act("Delete", [&] { session_->Delete(*session_->Selection()); });
     ImGui::SameLine();
-    if (setup_.playtest && ImGui::Button("Play (F5)")) playRequested_ = true;
+    if (setup_.playtest) {
+        if (ImGui::Button("Play (F5)")) playRequested_ = true;
+        playButton_ = centre();
+    }
     ImGui::SameLine();
     ImGui::Checkbox("Snap", &snap_);
     ImGui::SameLine();

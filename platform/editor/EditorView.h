@@ -128,7 +128,8 @@ private:
     glm::vec2 lastMouse_{0.0f};
     std::vector<CheckProblem> problems_;
     bool confirmSave_ = false;
-    bool playRequested_ = false;  // run at the end of the pass: it takes the session away
+    bool playRequested_ = false;
+    glm::vec2 saveButton_{0.0f}, playButton_{0.0f};  // centres, pixels from the top left  // run at the end of the pass: it takes the session away
     std::string status_;
     struct PanelRect {
         float x, y, w, h;

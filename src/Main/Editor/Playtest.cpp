@@ -8,6 +8,7 @@
 
 #include "Main/GameManager.h"
 #include "Main/UI/PanelMenu.h"
+#include "platform/core/Application.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/LoadContext.h"
 #include "platform/core/Runtime.h"
@@ -82,6 +83,11 @@ bool Playtest::Start(platform::editor::EditorView& view) {
     } catch (const std::exception& e) {
         view.SetStatus(std::string("Cannot play: ") + e.what());
         return false;
+    }
+    // The game in its own window shape (the editor widens it again on return).
+    if (SDL_Window* w = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GL_GetCurrentWindow() : nullptr) {
+        const platform::ProjectSettings settings = platform::ProjectSettings::Load(root);
+        SDL_SetWindowSize(w, settings.windowWidth, settings.windowHeight);
     }
     platform::SceneObject& holder = rt.CreateObject("Playtest");
     rt.KeepAcrossLoads(holder);
