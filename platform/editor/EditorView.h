@@ -36,7 +36,9 @@ struct EditorViewState {
 
 class EditorView : public Behaviour {
 public:
-    static void Describe(TypeBuilder<EditorView>& t) { t.Field("gridStep", &EditorView::gridStep_); }
+    static void Describe(TypeBuilder<EditorView>& t) {
+        t.Field("gridStep", &EditorView::gridStep_, FieldRange<float>{0.0f, 10.0f});
+    }
     EditorView();
     ~EditorView() override;
 
@@ -104,7 +106,7 @@ private:
     FieldEditor fields_;
     OrbitCamera camera_;
     std::unique_ptr<EditorInput> input_;
-    float gridStep_ = 0.5f;  // world units; 0: no snapping
+    float gridStep_ = 0.5f;  // world units [Limit: 0..10]; 0: no snapping
     bool snap_ = true;
     bool showHelp_ = false;
     // Dragging the selection on the ground plane.
