@@ -9,7 +9,13 @@ EntryPath AddPaletteItem(EditSession& session, const PaletteItem& item, const En
                          const glm::vec3& localPosition) {
     session.BeginCompound("Add " + item.label);
     try {
-        const EntryPath added = session.AddFromTemplate(parent, item.templatePath, localPosition);
+        // A piece keeps the height its template rests at (a ground slab sits
+        // below the surface): the position only says where on the ground.
+        glm::vec3 at = localPosition;
+        const Json& t = session.Templates().Get(item.templatePath);
+        if (t.contains("position") && t["position"].is_array() && t["position"].size() == 3 && t["position"][1].is_number())
+            at.y += t["position"][1].get<float>();
+        const EntryPath added = session.AddFromTemplate(parent, item.templatePath, at);
         for (const Json& s : item.set) {
             const std::string type = s.value("type", std::string());
             bool found = false;

@@ -31,8 +31,9 @@ struct PaletteItem {
     std::string idBase;  // id given to the piece when it is linked ("panel")
 };
 
-// Adds a copy of item's template under parent at localPosition with its set
-// values and links, as one undoable edit; selects and returns the new entry.
+// Adds a copy of item's template under parent at localPosition (y counted
+// from the height the template rests at) with its set values and links, as
+// one undoable edit; selects and returns the new entry.
 EntryPath AddPaletteItem(EditSession& session, const PaletteItem& item, const EntryPath& parent,
                          const glm::vec3& localPosition);
 
