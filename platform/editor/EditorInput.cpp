@@ -68,6 +68,9 @@ void EditorInput::BeginFrame() {
         io.KeyCtrl = mod & KMOD_CTRL;
         io.KeyShift = mod & KMOD_SHIFT;
         io.KeyAlt = mod & KMOD_ALT;
+        // Set between frames, the merged flags must agree with the booleans.
+        io.KeyMods = (io.KeyCtrl ? ImGuiKeyModFlags_Ctrl : 0) | (io.KeyShift ? ImGuiKeyModFlags_Shift : 0) |
+                     (io.KeyAlt ? ImGuiKeyModFlags_Alt : 0) | (io.KeySuper ? ImGuiKeyModFlags_Super : 0);
         if (!pendingText_.empty()) io.AddInputCharactersUTF8(pendingText_.c_str());
         // The window host starts text input only for its own fields.
         if (io.WantTextInput && !SDL_IsTextInputActive()) SDL_StartTextInput();

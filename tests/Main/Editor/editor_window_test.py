@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
-"""The level editor in a real window (Xvfb in CI): open level 1, click the
-enemy hub in the 3D view, drag it across the ground, click Save; the saved
-level has the hub at the new place, the screenshot shows the editor.
-Works on a copy of the assets. Exit 77 (skipped) without a display."""
+"""The level editor in a real window (Xvfb in CI), on a copy of the assets.
+drag: open level 1, click the enemy hub in the 3D view, drag it across the
+ground, click Save; the saved level has the hub at the new place, the
+screenshot shows the editor.
+keys: the same hub clicked with a real X pointer, then Delete, Ctrl+Z,
+Ctrl+D and Ctrl+S typed; the saved level has the hub and its duplicate.
+Exit 77 (skipped) without a display (or, for keys, without xdotool)."""
 import json
 import math
 import os
 import shutil
 import subprocess
 import sys
+import time
 import zlib
 
 EXE = os.environ["HUBRUSH_EXE"]
@@ -61,14 +65,52 @@ def hub_entry(level):
     return next(c for c in level["children"] if c.get("id") == "enemyHub")
 
 
-def main(work):
+def prepare(work):
     if not os.environ.get("DISPLAY"):
         print("no display")
         sys.exit(77)
     shutil.rmtree(work, ignore_errors=True)
     assets = os.path.join(work, "assets")
     shutil.copytree(ASSETS, assets)
-    level_file = os.path.join(assets, "levels", "Level1.json")
+    return assets, os.path.join(assets, "levels", "Level1.json")
+
+
+def keys(work):
+    if not shutil.which("xdotool"):
+        print("xdotool is missing")
+        sys.exit(77)
+    assets, level_file = prepare(work)
+    start = hub_entry(json.load(open(level_file)))["position"]
+    view = run(work, assets, 20, os.path.join(work, "opened.png"))
+    x, y = project(view, start)
+    proc = subprocess.Popen([EXE, "--edit", "1", "--assets", assets, "--data-dir", work, "--quiet"])
+    try:
+        window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Hub Rush"],
+                                capture_output=True, text=True, timeout=30).stdout.split()[0]
+        time.sleep(3.0)  # the editor widens the window and frames the level
+        subprocess.run(["xdotool", "windowactivate", "--sync", window], timeout=10)
+        subprocess.run(["xdotool", "mousemove", "--window", window, str(int(x)), str(int(view["screen"][1] - y)),
+                        "click", "1"], check=True, timeout=10)
+        for key in ["Delete", "ctrl+z", "ctrl+d", "ctrl+s"]:
+            time.sleep(0.8)
+            subprocess.run(["xdotool", "key", key], check=True, timeout=10)
+        deadline = time.time() + 20
+        ids = []
+        while time.time() < deadline:
+            ids = [c.get("id") for c in json.load(open(level_file))["children"]]
+            if "enemyHub_2" in ids:
+                break
+            time.sleep(0.5)
+        assert "enemyHub" in ids and "enemyHub_2" in ids, f"saved children: {ids}"
+        assert proc.poll() is None, "the editor ended while typing"
+        print("saved", ids)
+    finally:
+        proc.terminate()
+        proc.wait(timeout=30)
+
+
+def drag(work):
+    assets, level_file = prepare(work)
     start = hub_entry(json.load(open(level_file)))["position"]
     goal = [start[0] + 4, start[1], start[2] + 3]
 
@@ -96,4 +138,4 @@ def main(work):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    {"drag": drag, "keys": keys}[sys.argv[1]](sys.argv[2])
