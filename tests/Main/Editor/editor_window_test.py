@@ -85,22 +85,37 @@ def keys(work):
     x, y = project(view, start)
     proc = subprocess.Popen([EXE, "--edit", "1", "--assets", assets, "--data-dir", work, "--quiet"])
     try:
-        window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Hub Rush"],
+        # By process: other window tests may have a "Hub Rush" window up too.
+        window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(proc.pid)],
                                 capture_output=True, text=True, timeout=30).stdout.split()[0]
-        time.sleep(3.0)  # the editor widens the window and frames the level
-        subprocess.run(["xdotool", "windowactivate", "--sync", window], timeout=10)
-        subprocess.run(["xdotool", "mousemove", "--window", window, str(int(x)), str(int(view["screen"][1] - y)),
-                        "click", "1"], check=True, timeout=10)
-        for key in ["Delete", "ctrl+z", "ctrl+d", "ctrl+s"]:
-            time.sleep(0.8)
-            subprocess.run(["xdotool", "key", key], check=True, timeout=10)
-        deadline = time.time() + 20
-        ids = []
+        # The editor widens the window once it is up; wait for that (a loaded machine is slow).
+        deadline = time.time() + 60
         while time.time() < deadline:
-            ids = [c.get("id") for c in json.load(open(level_file))["children"]]
-            if "enemyHub_2" in ids:
+            geometry = subprocess.run(["xdotool", "getwindowgeometry", window], capture_output=True, text=True,
+                                      timeout=10).stdout
+            if f"{view['screen'][0]}x{view['screen'][1]}" in geometry:
                 break
             time.sleep(0.5)
+        time.sleep(2.0)
+        ids = []
+        # Without a window manager the keys go where X puts the focus: set it, and
+        # try again if a slow frame let the keys arrive before the click.
+        for attempt in range(3):
+            subprocess.run(["xdotool", "windowraise", window], timeout=10)
+            subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=10)
+            subprocess.run(["xdotool", "mousemove", "--window", window, str(int(x)),
+                            str(int(view["screen"][1] - y)), "click", "1"], check=True, timeout=10)
+            for key in ["Delete", "ctrl+z", "ctrl+d", "ctrl+s"]:
+                time.sleep(0.8)
+                subprocess.run(["xdotool", "key", key], check=True, timeout=10)
+            deadline = time.time() + 10
+            while time.time() < deadline:
+                ids = [c.get("id") for c in json.load(open(level_file))["children"]]
+                if "enemyHub_2" in ids:
+                    break
+                time.sleep(0.5)
+            if "enemyHub_2" in ids:
+                break
         assert "enemyHub" in ids and "enemyHub_2" in ids, f"saved children: {ids}"
         assert proc.poll() is None, "the editor ended while typing"
         print("saved", ids)
