@@ -16,6 +16,7 @@
 
 #include "Engine/ScreenDebug/FPSDisplay.h"
 #include "GameTools.h"
+#include "Main/Editor/EditorLauncher.h"
 #include "Main/Level/LevelsContainer.h"
 #include "Main/Level/LevelsData.h"
 #include "platform/core/Application.h"
@@ -155,6 +156,9 @@ int main(int argc, char** argv) {
                  "Load every level of the level container without playing and list its problems (exit 1 on any)");
     bool listScenes = false;
     cli.add_flag("--list-scenes", listScenes, "Print the scene names (for --scene), one per line, and exit");
+    std::string editLevel;
+    auto* edit = cli.add_option("--edit", editLevel, "Open the level editor on LEVEL (a number from 1, or a file)")
+                     ->expected(0, 1);
     try {
         cli.parse(argc, argv);
         CheckScreenshotHasAWindow(o);
@@ -204,6 +208,7 @@ int main(int argc, char** argv) {
         }
     }
     try {
+        if (edit->count() > 0) Main::Editor::EditorLauncher::Prepare(o, editLevel);
         return platform::Application::Run(o);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "hubrush: %s: %s\n", platform::ExceptionTypeName(e), e.what());

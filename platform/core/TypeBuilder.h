@@ -6,6 +6,7 @@
 #include <string>
 #include <type_traits>
 
+#include "platform/core/Asset.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/core/FrameMoments.h"
 #include "platform/core/TypeRegistry.h"
@@ -32,6 +33,72 @@ inline std::string RangeText(double min, double max) {
 }
 }  // namespace detail
 
+namespace detail {
+template <class M>
+struct ShapeOfType {
+    static FieldShape Get() { return {}; }
+};
+template <class M>
+FieldShape ShapeOf() {
+    using V = std::remove_cv_t<M>;
+    FieldShape s;
+    if constexpr (std::is_same_v<V, bool>) {
+        s.kind = FieldKind::Bool;
+    } else if constexpr (std::is_enum_v<V>) {
+        s.kind = FieldKind::Enumeration;
+        s.names = EnumNames<V>::List();
+    } else if constexpr (std::is_integral_v<V>) {
+        s.kind = FieldKind::Integer;
+    } else if constexpr (std::is_floating_point_v<V>) {
+        s.kind = FieldKind::Number;
+    } else if constexpr (std::is_same_v<V, std::string>) {
+        s.kind = FieldKind::Text;
+    } else if constexpr (std::is_same_v<V, glm::quat>) {
+        s.kind = FieldKind::Rotation;
+    } else {
+        s = ShapeOfType<V>::Get();
+    }
+    return s;
+}
+template <int N>
+struct ShapeOfType<glm::vec<N, float, glm::defaultp>> {
+    static FieldShape Get() {
+        FieldShape s;
+        s.kind = FieldKind::Vector;
+        s.components = N;
+        return s;
+    }
+};
+template <class T>
+struct ShapeOfType<Ref<T>> {
+    static FieldShape Get() {
+        FieldShape s;
+        s.kind = FieldKind::Reference;
+        s.target = typeid(T);
+        if constexpr (std::is_base_of_v<Asset, T>)
+            s.reference = ReferenceKind::Asset;
+        else if constexpr (std::is_same_v<T, SceneObject>)
+            s.reference = ReferenceKind::Object;
+        else
+            s.reference = ReferenceKind::Component;
+        return s;
+    }
+};
+template <class T>
+struct ShapeOfType<std::vector<T>> {
+    static FieldShape Get() {
+        FieldShape s;
+        s.kind = FieldKind::List;
+        s.element = std::make_shared<const FieldShape>(ShapeOf<T>());
+        return s;
+    }
+};
+template <class T, size_t N>
+struct ShapeOfType<std::array<T, N>> {
+    static FieldShape Get() { return ShapeOfType<std::vector<T>>::Get(); }
+};
+}  // namespace detail
+
 template <class T>
 class TypeBuilder {
 public:
@@ -42,6 +109,7 @@ public:
     TypeBuilder& Field(const std::string& name, M T::*member) {
         FieldInfo f;
         f.name = name;
+        f.shape = detail::ShapeOf<M>();
         f.self = SelfCast();
         f.read = [member](void* self, const nlohmann::json& j, LoadContext& ctx) {
             FieldTraits<M>::Read(static_cast<T*>(self)->*member, j, ctx);

@@ -25,6 +25,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/core/FieldShape.h"
+
 namespace platform {
 
 class Component;
@@ -39,6 +41,7 @@ enum class TypeKind { Component, Asset, Record };
 // field; for engine objects use Self() to get it from an Object.
 struct FieldInfo {
     std::string name;
+    FieldShape shape;
     // Object -> declaring type (engine objects); null for plain records.
     void* (*self)(Object*) = nullptr;
     void* Self(Object& o) const { return self ? self(&o) : &o; }

@@ -2,11 +2,31 @@
 // File forms of the render module's enumerations: written by name so scene
 // files stay readable ("mesh": "Capsule", "alignment": "MiddleCenter").
 
+#include "platform/core/FieldShape.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/TextAnchor.h"
 
 namespace platform {
+
+template <>
+struct EnumNames<PrimitiveShape> {
+    static EnumNameList List() {
+        EnumNameList names;
+        for (int v = 0; v <= static_cast<int>(PrimitiveShape::Quad); ++v)
+            names.emplace_back(v, PrimitiveShapeName(static_cast<PrimitiveShape>(v)));
+        return names;
+    }
+};
+
+template <>
+struct EnumNames<TextAnchor> {
+    static EnumNameList List() {
+        EnumNameList names;
+        for (int v = 0; v <= 8; ++v) names.emplace_back(v, TextAnchorName(static_cast<TextAnchor>(v)));
+        return names;
+    }
+};
 
 template <>
 struct FieldTraits<PrimitiveShape, void> {
