@@ -2,10 +2,7 @@
 
 #include <memory>
 
-#include "Codebase/CharacterHubFolder/EnemyHub.h"
-#include "Codebase/CharacterHubFolder/PlayerHub.h"
-#include "Codebase/CharacterHubFolder/SelectedTargetPositionService.h"
-#include "Codebase/LevelFolder/LevelSettings.h"
+#include "Main/Tools/LevelChecker.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
@@ -26,13 +23,6 @@ bool ActiveInTree(const platform::SceneObject& o) {
     return true;
 }
 
-template <class T>
-T* FindInTree(const platform::BuiltTree& tree) {
-    for (const auto& o : tree.objects)
-        if (T* c = o->FindComponent<T>()) return c;
-    return nullptr;
-}
-
 }  // namespace
 
 std::vector<CheckProblem> LevelChecker::Check(const platform::editor::SceneDocument& level) {
@@ -48,23 +38,11 @@ std::vector<CheckProblem> LevelChecker::Check(const platform::editor::SceneDocum
         problems.push_back({std::nullopt, std::string("does not load: ") + e.what()});
         return problems;
     }
-    auto entryOf = [&](const platform::Component* c) -> std::optional<EntryPath> {
-        return c ? build->EntryOf(c->Owner()) : std::nullopt;
-    };
 
-    auto* settings = FindInTree<Codebase::LevelFolder::LevelSettings>(build->Tree());
-    if (!settings) {
-        problems.push_back({EntryPath{0}, "has no Codebase.LevelFolder.LevelSettings"});
+    if (build->Tree().objects.empty()) {
+        problems.push_back({EntryPath{0}, "the level holds no object"});
         return problems;
     }
-    if (!settings->PlayerHub()) problems.push_back({entryOf(settings), "the level settings name no player hub"});
-    if (settings->EnemyHubs().empty()) problems.push_back({entryOf(settings), "the level settings name no enemy hub"});
-    for (size_t i = 0; i < settings->EnemyHubs().size(); ++i)
-        if (!settings->EnemyHubs()[i])
-            problems.push_back({entryOf(settings), "enemy hub " + std::to_string(i) + " of the level settings is missing"});
-    const auto* playerTarget = settings->PlayerTarget();
-    if (!playerTarget) problems.push_back({entryOf(settings), "the level settings name no player target"});
-
     // The mesh the characters walk on, from the level's own geometry.
     std::vector<platform::NavBox> boxes;
     for (const auto& o : build->Tree().objects) {
@@ -78,21 +56,11 @@ std::vector<CheckProblem> LevelChecker::Check(const platform::editor::SceneDocum
         problems.push_back({EntryPath{0}, "its navigation mesh does not bake (no walkable ground?)"});
         return problems;
     }
-    if (!playerTarget) return problems;
-    const glm::vec3 spawn = playerTarget->GetSpawnPosition();
-    glm::vec3 start;
-    if (!nav.SamplePosition(spawn, kOnMeshDistance, start)) {
-        problems.push_back({entryOf(playerTarget), "the player's spawn point is not on the navigation mesh"});
-        return problems;
-    }
-    for (const auto& hubRef : settings->EnemyHubs()) {
-        const auto* hub = hubRef.Get();
-        if (!hub) continue;
-        glm::vec3 end;
-        platform::NavPath path;
-        if (!nav.SamplePosition(hub->Owner().Node().Position(), kOnMeshDistance, end) ||
-            !nav.CalculatePath(start, end, path) || path.status != platform::NavPathStatus::Complete)
-            problems.push_back({entryOf(hub), "the player's spawn point does not reach this enemy hub on the navigation mesh"});
+    // The same look-over as the command line's level check, mapped back to the entries.
+    Main::Tools::LevelChecker checker(runtime_);
+    for (const Main::Tools::LevelProblem& p : checker.CheckBuilt(level.Name(), *build->Tree().objects.front(), nav)) {
+        std::optional<EntryPath> entry = p.source ? build->EntryOf(*p.source) : std::nullopt;
+        problems.push_back({entry ? entry : std::optional<EntryPath>(EntryPath{0}), p.message});
     }
     return problems;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The check a level passes before the editor saves it: the level loads, it
-// has its settings and hubs, its navigation mesh bakes from its ground, and
-// the player's spawn point reaches every enemy hub on that mesh.
+// The check a level passes before the editor saves it: the level loads, its
+// navigation mesh bakes from its ground, and then the same look-over as
+// `hubrush --check-levels` (hubs, spawn and target points, paths, panels,
+// enemy delays), each problem shown at its entry.
 
 #include "platform/editor/IDocumentCheck.h"
 
@@ -16,10 +17,6 @@ public:
     // Builds and bakes in runtime (its navigation mesh is replaced).
     explicit LevelChecker(platform::Runtime& runtime) : runtime_(runtime) {}
     std::vector<platform::editor::CheckProblem> Check(const platform::editor::SceneDocument& level) override;
-
-    // How far from a point the mesh may be for it to count as on the mesh
-    // (world units): spawn points and hubs stand beside the walkable area.
-    static constexpr float kOnMeshDistance = 4.0f;
 
 private:
     platform::Runtime& runtime_;

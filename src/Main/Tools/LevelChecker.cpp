@@ -75,7 +75,7 @@ std::vector<LevelProblem> LevelChecker::CheckContainer(const std::string& contai
     try {
         container = platform::ReadJsonFile(runtime_.Assets().Root() + "/" + containerFile, containerFile);
     } catch (const std::exception& e) {
-        problems.push_back({containerFile, "", e.what()});
+        problems.push_back({containerFile, nullptr, "", e.what()});
         return problems;
     }
     const nlohmann::json* levels = nullptr;
@@ -83,13 +83,13 @@ std::vector<LevelProblem> LevelChecker::CheckContainer(const std::string& contai
         !container["m_LevelsGroup"].empty() && container["m_LevelsGroup"][0].contains("_levels"))
         levels = &container["m_LevelsGroup"][0]["_levels"];
     if (!levels || !levels->is_array() || levels->empty()) {
-        problems.push_back({containerFile, "", "/m_LevelsGroup/0/_levels: no level templates listed"});
+        problems.push_back({containerFile, nullptr, "", "/m_LevelsGroup/0/_levels: no level templates listed"});
         return problems;
     }
     for (size_t i = 0; i < levels->size(); ++i) {
         const nlohmann::json& entry = (*levels)[i];
         if (!entry.is_object() || !entry.contains("template") || !entry["template"].is_string()) {
-            problems.push_back({containerFile, "", "/m_LevelsGroup/0/_levels/" + std::to_string(i) +
+            problems.push_back({containerFile, nullptr, "", "/m_LevelsGroup/0/_levels/" + std::to_string(i) +
                                                        ": expected {\"template\": \"levels/...\"}"});
             continue;
         }
@@ -107,15 +107,23 @@ std::vector<LevelProblem> LevelChecker::CheckTemplate(const std::string& templat
         runtime_.Step(1.0f / 60.0f);
         return CheckLevel(templatePath, level);
     } catch (const std::exception& e) {
-        problems.push_back({templatePath, "", e.what()});
+        problems.push_back({templatePath, nullptr, "", e.what()});
     }
     return problems;
 }
 
 std::vector<LevelProblem> LevelChecker::CheckLevel(const std::string& file, platform::SceneObject& level) {
+    auto& nav = runtime_.GetSubsystem<platform::NavigationWorld>();
+    if (!nav.Bake() || !nav.HasMesh())
+        return {{file, &level, level.Name(), "the navigation mesh does not bake (see the log for why)"}};
+    return CheckBuilt(file, level, nav);
+}
+
+std::vector<LevelProblem> LevelChecker::CheckBuilt(const std::string& file, platform::SceneObject& level,
+                                                   platform::NavigationWorld& nav) {
     std::vector<LevelProblem> problems;
     auto add = [&](const platform::SceneObject& object, std::string message) {
-        problems.push_back({file, PathOf(object, level), std::move(message)});
+        problems.push_back({file, &object, PathOf(object, level), std::move(message)});
     };
 
     auto* settings = level.FindComponentInSubtree<Codebase::LevelFolder::LevelSettings>(true);
@@ -168,11 +176,6 @@ std::vector<LevelProblem> LevelChecker::CheckLevel(const std::string& file, plat
 
     // The way across: spawn and target points on the mesh, and a path from
     // the player's spawn to every enemy hub.
-    auto& nav = runtime_.GetSubsystem<platform::NavigationWorld>();
-    if (!nav.Bake() || !nav.HasMesh()) {
-        add(level, "the navigation mesh does not bake (see the log for why)");
-        return problems;
-    }
     auto onMesh = [&](const platform::SceneObject& owner, const char* what, const glm::vec3& p) {
         glm::vec3 hit;
         if (!nav.SamplePosition(p, 2.0f, hit) || glm::length(glm::vec2(hit.x - p.x, hit.z - p.z)) > kOnMeshDistance) {
@@ -186,14 +189,12 @@ std::vector<LevelProblem> LevelChecker::CheckLevel(const std::string& file, plat
     if (auto* target = settings->PlayerTarget()) {
         spawn = target->GetSpawnPosition();
         spawnOk = onMesh(target->Owner(), "the player's spawn point", spawn);
-        onMesh(target->Owner(), "the player's target point", target->GetTargetPosition());
     } else {
         add(settings->Owner(), "the level has no player target service (spawn and target points)");
     }
-    if (auto* target = settings->EnemyTarget()) {
-        onMesh(target->Owner(), "the enemy's spawn point", target->GetSpawnPosition());
-        onMesh(target->Owner(), "the enemy's target point", target->GetTargetPosition());
-    }
+    // Target points are the hubs, which stand beside the walkable area: the
+    // path check below is what tells whether they can be reached.
+    if (auto* target = settings->EnemyTarget()) onMesh(target->Owner(), "the enemy's spawn point", target->GetSpawnPosition());
     if (spawnOk) {
         for (auto* hub : enemies) {
             const glm::vec3 goal = hub->Owner().Node().Position();

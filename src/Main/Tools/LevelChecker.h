@@ -7,6 +7,7 @@
 #include <vector>
 
 namespace platform {
+class NavigationWorld;
 class Runtime;
 class SceneObject;
 }  // namespace platform
@@ -15,6 +16,7 @@ namespace Main::Tools {
 
 struct LevelProblem {
     std::string file;    // the level template, relative to the assets
+    const platform::SceneObject* source = nullptr;  // the object it belongs to, while the level is built
     std::string object;  // path of the object in the level ("Level 2/Enemy Hub"), empty for the file
     std::string message;
 
@@ -40,8 +42,12 @@ public:
     // One level template by its path ("levels/Level2.json"): loaded into an
     // empty scene, its navigation mesh baked, then looked over.
     std::vector<LevelProblem> CheckTemplate(const std::string& templatePath);
-    // A level already placed in the running scene.
+    // A level already placed in the running scene: its mesh is baked from the scene.
     std::vector<LevelProblem> CheckLevel(const std::string& file, platform::SceneObject& levelRoot);
+    // A level built anywhere (the editor's inert copy) whose navigation mesh
+    // nav already holds.
+    std::vector<LevelProblem> CheckBuilt(const std::string& file, platform::SceneObject& levelRoot,
+                                         platform::NavigationWorld& nav);
 
 private:
     platform::Runtime& runtime_;

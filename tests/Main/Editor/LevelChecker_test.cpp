@@ -45,10 +45,10 @@ TEST(LevelChecker, EachBrokenLevelIsReportedAtItsEntry) {
     const Case cases[] = {
         {"the enemy hub far off the ground",
          [](EditSession& s) { s.Move(*ChildWithId(s.Document(), "enemyHub"), {200, 0, -14}); },
-         "does not reach this enemy hub", "enemyHub"},
+         "no path on the navigation mesh from the player's spawn point", "enemyHub"},
         {"the player's spawn point off the ground",
          [](EditSession& s) { s.Move(*ChildWithId(s.Document(), "playerSpawn"), {0, 0, 300}); },
-         "spawn point is not on the navigation mesh", "playerTarget"},
+         "spawn point (0.0, 0.0, 300.0) is off the navigation mesh", "playerTarget"},
         {"no ground", [](EditSession& s) { s.Delete(*ChildWithId(s.Document(), "ground")); }, "does not load", nullptr},
         {"a field of an unknown value",
          [](EditSession& s) {
