@@ -1,34 +1,112 @@
-// hubrush: the game. Opens a portrait window, or with --headless plays the
-// same game without one at a fixed frame time (deterministic for a seed).
+// hubrush: the game. Opens a portrait window, or with --headless runs the
+// same frame loop without one at a fixed frame time (deterministic for a
+// seed).
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <system_error>
 
 #include "platform/core/Application.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Paths.h"
+
+namespace {
+
+// Bounds of the numeric options; a value outside them is refused.
+constexpr int64_t kMaxFrames = 10'000'000;  // about 46 hours at 60 frames a second
+constexpr float kMinFrameTime = 0.001f;     // seconds
+constexpr float kMaxFrameTime = 0.25f;      // seconds
+
+// A refused value is echoed at most this long, so a runaway argument does
+// not flood the terminal.
+std::string Shown(const std::string& text) {
+    constexpr size_t kMaxShown = 24;
+    return text.size() <= kMaxShown ? text : text.substr(0, kMaxShown) + "...";
+}
+
+// A numeric option read from its text: the whole text must be one number of
+// type T in [lo, hi] (no sign for unsigned types, no NaN), or the run is
+// refused with the option's name, its bounds and what was given.
+template <class T>
+CLI::Option* AddBoundedNumber(CLI::App& cli, const std::string& name, T& target, T lo, T hi,
+                              const std::string& what, const std::string& help) {
+    std::ostringstream range;
+    range << lo << ".." << hi;
+    const std::string expected = "expected " + what + " in " + range.str();
+    return cli
+        .add_option_function<std::string>(
+            name,
+            [&target, lo, hi, name, expected](const std::string& text) {
+                T value{};
+                const char* end = text.data() + text.size();
+                const auto [stop, ec] = std::from_chars(text.data(), end, value);
+                if (ec != std::errc() || stop != end || !(value >= lo && value <= hi))
+                    throw CLI::ValidationError(name, expected + ", got '" + Shown(text) + "'");
+                target = value;
+            },
+            help + " [" + range.str() + "]")
+        ->type_name("NUMBER");
+}
+
+// A screenshot is read back from the window: refuse a run that has none
+// rather than finish without the file.
+void CheckScreenshotHasAWindow(const platform::ApplicationOptions& o) {
+    if (o.screenshot.empty()) return;
+    if (o.headless)
+        throw CLI::ValidationError("--screenshot", "a headless run draws nothing to capture; drop --headless");
+    if (!platform::Application::HasWindowHost())
+        throw CLI::ValidationError("--screenshot", "this build has no window support");
+    if (!platform::Application::DisplayAvailable())
+        throw CLI::ValidationError("--screenshot",
+                                   "no display found (DISPLAY and WAYLAND_DISPLAY are unset); run under a display "
+                                   "server, e.g. xvfb-run");
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App cli{"Hub Rush: hold to spawn, release to send your fighters at the enemy hubs."};
+    CLI::App cli{
+        "Hub Rush: the engine and its sandbox scene (tap the ground to send the agents, tap the button to "
+        "count); the battle is being built. Opens a portrait window, or with --headless runs without one."};
     platform::ApplicationOptions o;
     cli.add_flag("--headless", o.headless, "Run without a window at a fixed frame time");
-    cli.add_option("--scene", o.scene, "Scene to start in (a name under assets/scenes)");
-    cli.add_option("--frames", o.frames, "Number of frames to run, then quit")->check(CLI::NonNegativeNumber);
-    cli.add_option("--seed", o.seed, "Seed of the random numbers (headless runs repeat for a seed)");
-    cli.add_option("--data-dir", o.dataDir, "Folder for saved data (default: the per-user data folder)");
-    cli.add_option("--assets", o.assetRoot, "Asset folder (default: the assets/ folder of the installation)");
+    cli.add_option("--scene", o.scene, "Scene to start in (a name under assets/scenes; default: Sandbox)");
+    AddBoundedNumber<int64_t>(cli, "--frames", o.frames, 0, kMaxFrames, "a whole number of frames",
+                              "Frames to run, then quit (default: until closed; headless 600)");
+    AddBoundedNumber<uint64_t>(cli, "--seed", o.seed, 0, std::numeric_limits<uint64_t>::max(),
+                               "a whole number", "Seed of the random numbers (headless runs repeat for a seed)");
+    AddBoundedNumber<float>(cli, "--frame-time", o.frameTime, kMinFrameTime, kMaxFrameTime, "seconds",
+                            "Headless seconds per frame (default 1/60)");
+    cli.add_option("--data-dir", o.dataDir,
+                   "Folder for saved data (default: $HUBRUSH_DATA_DIR, else the per-user data folder)");
+    cli.add_option("--assets", o.assetRoot, "Asset folder (default: $HUBRUSH_ASSETS, else the assets/ folder)");
     cli.add_option("--pointer-script", o.pointerScript, "JSON file of scripted pointer presses, moves and releases")
         ->check(CLI::ExistingFile);
-    cli.add_option("--frame-time", o.frameTime, "Headless seconds per frame")->check(CLI::Range(0.001f, 0.25f));
-    cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to this file (window runs)");
+    cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to this file (window runs only)");
     cli.add_flag("--quiet", o.quiet, "Echo only warnings and errors");
     cli.add_option("--dump-state", o.dumpState,
                    "Headless: write the live objects' names and positions to this JSON file at exit");
     try {
         cli.parse(argc, argv);
+        CheckScreenshotHasAWindow(o);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
+    }
+    try {
+        o.dataDir = platform::Paths::ResolveDataDir(o.dataDir);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr,
+                     "hubrush: %s\nhubrush: choose a writable folder for saved data with --data-dir DIR or the "
+                     "environment variable %s.\n",
+                     e.what(), platform::Paths::kDataDirVariable);
+        return 1;
     }
     try {
         return platform::Application::Run(o);

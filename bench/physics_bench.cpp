@@ -1,22 +1,28 @@
 // Physics costs: one fixed step with many moving kinematic capsules and some
 // triggers (engine and raw Bullet doing the same collision work: move, step,
-// find touching pairs, compare with the previous step), and adding many
-// bodies at one spot.
+// find touching pairs, compare with the previous step), adding many bodies at
+// one spot, battle-like fighters (character capsule on a kinematic body with
+// a finder trigger on a child) moving once per frame, and removing colliders
+// that have many pairs.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
 
+#include "AllocationCounter.h"
 #include "BenchRuntime.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterCapsule.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
@@ -57,13 +63,21 @@ void BM_PhysicsStep_Engine(benchmark::State& state) {
         b.SetIsTrigger(true);
     }
     PhysicsWorld& world = rt->GetSubsystem<PhysicsWorld>();
-    for (auto _ : state) {
+    auto frame = [&] {
         for (SceneObject* o : movers) {
             glm::vec3 p = o->Node().Position();
             p.z = Wrap(p.z + 3.0f * kDt);
             o->Node().SetPosition(p);
         }
         world.OnPhysicsStep(kDt);
+    };
+    // Warm up until every capsule has wrapped once: scratch lists are full size.
+    for (int i = 0; i < 1100; ++i) frame();
+    const long before = bench::Allocations();
+    for (int i = 0; i < 100; ++i) frame();
+    state.counters["allocs_per_step"] = static_cast<double>(bench::Allocations() - before) / 100.0;
+    for (auto _ : state) {
+        frame();
         benchmark::DoNotOptimize(world.PairCount());
     }
     state.counters["pairs"] = static_cast<double>(world.PairCount());
@@ -229,6 +243,104 @@ void BM_AddBodiesAtOneSpot_RawBullet(benchmark::State& state) {
     ReportAdds(state, first, last);
 }
 BENCHMARK(BM_AddBodiesAtOneSpot_RawBullet)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Counts the trigger and contact moments it hears, as a fighter's logic would.
+class EventCounter : public Behaviour {
+public:
+    void OnTriggerBegin(Collider&) override { ++events; }
+    void OnTriggerEnd(Collider&) override { ++events; }
+    void OnContactBegin(const Contact&) override { ++events; }
+    void OnContactEnd(const Contact&) override { ++events; }
+    long events = 0;
+};
+
+// A battle-like crowd: fighters 1.2 m apart in a square grid, each a
+// character capsule on a kinematic body with a finder sphere (trigger,
+// radius 1.5 m) on a child node, so every finder overlaps its neighbours.
+struct Fighters {
+    std::unique_ptr<Runtime> rt;
+    std::vector<SceneObject*> fighters;
+    std::vector<CharacterCapsule*> capsules;
+    PhysicsWorld* world = nullptr;
+
+    explicit Fighters(int n) : rt(bench::MakeRuntime("hubrush-bench-physics")) {
+        world = &rt->GetSubsystem<PhysicsWorld>();
+        SceneObject& ground = rt->CreateObject("Ground");
+        ground.Node().SetPosition({0.0f, -0.5f, 0.0f});
+        ground.AddComponent<BoxCollider>().SetSize({200.0f, 1.0f, 200.0f});
+        const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+        for (int i = 0; i < n; ++i) {
+            SceneObject& f = rt->CreateObject("Fighter");
+            f.Node().SetPosition({1.2f * static_cast<float>(i % side), 1.0f, 1.2f * static_cast<float>(i / side)});
+            f.AddComponent<RigidBody>().SetKinematic(true);
+            auto& capsule = f.AddComponent<CharacterCapsule>();
+            capsule.SetRadius(0.3f);
+            capsule.SetHeight(1.8f);
+            f.AddComponent<EventCounter>();
+            SceneObject& finder = rt->CreateObject("Finder");
+            finder.Node().SetParent(&f.Node(), false);
+            auto& sphere = finder.AddComponent<SphereCollider>();
+            sphere.SetRadius(1.5f);
+            sphere.SetIsTrigger(true);
+            fighters.push_back(&f);
+            capsules.push_back(&capsule);
+        }
+        world->OnPhysicsStep(kDt);
+    }
+};
+
+// One frame of N fighters: each moves once (walking in a small circle, so
+// the finders' pairs hold while every pose changes), then one physics step.
+void BM_FighterMovesPerFrame(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Fighters f(n);
+    int frame = 0;
+    double moveSeconds = 0;
+    auto run = [&] {
+        const float a = 0.1f * static_cast<float>(frame++);
+        const glm::vec3 motion(0.02f * std::cos(a), -0.01f, 0.02f * std::sin(a));
+        const auto t0 = std::chrono::steady_clock::now();
+        for (CharacterCapsule* c : f.capsules) c->Move(motion);
+        moveSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        f.world->OnPhysicsStep(kDt);
+    };
+    // Allocations are counted over frames outside the timed loop, which the
+    // benchmark library's own bookkeeping would blur.
+    for (int i = 0; i < 100; ++i) run();
+    const long before = bench::Allocations();
+    for (int i = 0; i < 100; ++i) run();
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / 100.0;
+    moveSeconds = 0;
+    for (auto _ : state) run();
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["move_us_per_fighter"] = 1e6 * moveSeconds / (frames * n);
+    state.counters["per_fighter_us"] = benchmark::Counter(frames * n, benchmark::Counter::kIsRate |
+                                                                          benchmark::Counter::kInvert);
+    state.counters["pairs"] = static_cast<double>(f.world->PairCount());
+}
+BENCHMARK(BM_FighterMovesPerFrame)->Arg(100)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// Disabling every fighter's finder, one by one, while the world holds many pairs;
+// cost per removal (each finder holds ~18 pairs: neighbours, their finders, the ground).
+void BM_RemoveCollidersWithManyPairs(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Fighters f(n);
+    std::vector<SphereCollider*> finders;
+    for (SceneObject* o : f.fighters) finders.push_back(o->Node().Child(0).Owner().FindComponent<SphereCollider>());
+    double pairs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (SphereCollider* s : finders) s->SetEnabled(true);
+        f.world->OnPhysicsStep(kDt);
+        pairs = static_cast<double>(f.world->PairCount());
+        state.ResumeTiming();
+        for (SphereCollider* s : finders) s->SetEnabled(false);
+    }
+    state.counters["pairs_before"] = pairs;
+    state.counters["per_removal_us"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RemoveCollidersWithManyPairs)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

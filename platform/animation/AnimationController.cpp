@@ -1,6 +1,8 @@
 #include "platform/animation/AnimationController.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <unordered_map>
 
 #include "platform/animation/StateScript.h"
@@ -76,11 +78,36 @@ std::string String(const json& j, const char* key, LoadContext& ctx) {
     return v.get<std::string>();
 }
 
-float Number(const json& j, const char* key, float fallback, LoadContext& ctx) {
+constexpr double kFloatMax = std::numeric_limits<float>::max();
+
+// A number (or a boolean as 0/1) within [min, max]; read in double so that a
+// value beyond float fails here instead of overflowing.
+double Number(const json& j, const char* key, double fallback, LoadContext& ctx, double min = -kFloatMax,
+              double max = kFloatMax) {
     if (!j.contains(key)) return fallback;
     PathScope s(ctx, key);
-    if (!j[key].is_number() && !j[key].is_boolean()) detail::FailType(ctx, "a number", j[key]);
-    return j[key].is_boolean() ? (j[key].get<bool>() ? 1.0f : 0.0f) : j[key].get<float>();
+    const json& v = j[key];
+    if (!v.is_number() && !v.is_boolean()) detail::FailType(ctx, "a number", v);
+    const double d = v.is_boolean() ? (v.get<bool>() ? 1.0 : 0.0) : v.get<double>();
+    if (!(d >= min && d <= max)) ctx.Fail("must be in " + detail::RangeText(min, max));
+    return d;
+}
+
+// An int parameter's value: a whole number that fits int32.
+double WholeNumber(const json& j, const char* key, LoadContext& ctx) {
+    constexpr double lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
+    const double d = Number(j, key, 0.0, ctx, lo, hi);
+    if (d != std::floor(d)) {
+        PathScope s(ctx, key);
+        ctx.Fail("must be a whole number");
+    }
+    return d;
+}
+
+float FloatOf(const json& v, LoadContext& ctx) {
+    const double d = v.get<double>();
+    if (!(d >= -kFloatMax && d <= kFloatMax)) ctx.Fail("a number is beyond the float range");
+    return static_cast<float>(d);
 }
 
 bool Bool(const json& j, const char* key, bool fallback, LoadContext& ctx) {
@@ -104,48 +131,47 @@ AnimationClip ReadClip(const json& j, LoadContext& ctx) {
     OnlyKeys(j, {"name", "length", "loop", "tracks", "events"}, ctx, "a clip");
     AnimationClip clip;
     clip.name = String(j, "name", ctx);
-    clip.length = Number(j, "length", 1.0f, ctx);
-    if (!(clip.length > 0.0f)) {
-        PathScope s(ctx, "length");
-        ctx.Fail("a clip's length must be greater than 0");
-    }
+    clip.length = static_cast<float>(Number(j, "length", 1.0, ctx, AnimationController::kMinClipLength,
+                                            AnimationController::kMaxClipLength));
     clip.loop = Bool(j, "loop", false, ctx);
     const json& tracks = Array(j, "tracks", ctx);
-    PathScope ts(ctx, "tracks");
-    for (size_t i = 0; i < tracks.size(); ++i) {
-        PathScope s(ctx, i);
-        const json& t = tracks[i];
-        OnlyKeys(t, {"path", "property", "keys"}, ctx, "a track");
-        AnimationTrack track;
-        track.path = t.contains("path") ? String(t, "path", ctx) : "";
-        const std::string property = String(t, "property", ctx);
-        if (property == "position")
-            track.property = AnimationTrack::Property::Position;
-        else if (property == "rotation")
-            track.property = AnimationTrack::Property::Rotation;
-        else if (property == "scale")
-            track.property = AnimationTrack::Property::Scale;
-        else {
-            PathScope p(ctx, "property");
-            ctx.Fail("property must be \"position\", \"rotation\" or \"scale\"");
+    {
+        PathScope ts(ctx, "tracks");
+        for (size_t i = 0; i < tracks.size(); ++i) {
+            PathScope s(ctx, i);
+            const json& t = tracks[i];
+            OnlyKeys(t, {"path", "property", "keys"}, ctx, "a track");
+            AnimationTrack track;
+            track.path = t.contains("path") ? String(t, "path", ctx) : "";
+            const std::string property = String(t, "property", ctx);
+            if (property == "position")
+                track.property = AnimationTrack::Property::Position;
+            else if (property == "rotation")
+                track.property = AnimationTrack::Property::Rotation;
+            else if (property == "scale")
+                track.property = AnimationTrack::Property::Scale;
+            else {
+                PathScope p(ctx, "property");
+                ctx.Fail("property must be \"position\", \"rotation\" or \"scale\"");
+            }
+            const json& keys = Array(t, "keys", ctx);
+            PathScope ks(ctx, "keys");
+            for (size_t k = 0; k < keys.size(); ++k) {
+                PathScope e(ctx, k);
+                const json& key = keys[k];
+                if (!key.is_array() || key.size() != 4 ||
+                    !std::all_of(key.begin(), key.end(), [](const json& v) { return v.is_number(); }))
+                    ctx.Fail("a key is [time, x, y, z]");
+                const float time = FloatOf(key[0], ctx);
+                if (!track.times.empty() && time < track.times.back()) ctx.Fail("keys must be in time order");
+                track.times.push_back(time);
+                const glm::vec3 v(FloatOf(key[1], ctx), FloatOf(key[2], ctx), FloatOf(key[3], ctx));
+                track.values.push_back(v);
+                track.rotations.push_back(glm::quat(glm::radians(v)));
+            }
+            if (track.times.empty()) ctx.Fail("a track needs at least one key");
+            clip.tracks.push_back(std::move(track));
         }
-        const json& keys = Array(t, "keys", ctx);
-        PathScope ks(ctx, "keys");
-        for (size_t k = 0; k < keys.size(); ++k) {
-            PathScope e(ctx, k);
-            const json& key = keys[k];
-            if (!key.is_array() || key.size() != 4 ||
-                !std::all_of(key.begin(), key.end(), [](const json& v) { return v.is_number(); }))
-                ctx.Fail("a key is [time, x, y, z]");
-            const float time = key[0].get<float>();
-            if (!track.times.empty() && time < track.times.back()) ctx.Fail("keys must be in time order");
-            track.times.push_back(time);
-            const glm::vec3 v(key[1].get<float>(), key[2].get<float>(), key[3].get<float>());
-            track.values.push_back(v);
-            track.rotations.push_back(glm::quat(glm::radians(v)));
-        }
-        if (track.times.empty()) ctx.Fail("a track needs at least one key");
-        clip.tracks.push_back(std::move(track));
     }
     const json& events = Array(j, "events", ctx);
     PathScope es(ctx, "events");
@@ -153,7 +179,7 @@ AnimationClip ReadClip(const json& j, LoadContext& ctx) {
         PathScope s(ctx, i);
         OnlyKeys(events[i], {"time", "method"}, ctx, "an event");
         AnimationEvent e;
-        e.time = Number(events[i], "time", 0.0f, ctx);
+        e.time = static_cast<float>(Number(events[i], "time", 0.0, ctx, 0.0, clip.length));
         e.method = String(events[i], "method", ctx);
         clip.events.push_back(std::move(e));
     }
@@ -203,7 +229,10 @@ void AnimationController::ReadJson(const json& j, LoadContext& ctx) {
                 PathScope k(ctx, "kind");
                 ctx.Fail("kind must be \"bool\", \"float\", \"int\" or \"trigger\"");
             }
-            param.defaultValue = Number(p, "default", 0.0f, ctx);
+            param.defaultValue = param.kind == AnimatorParameterKind::Int ? WholeNumber(p, "default", ctx)
+                                 : param.kind == AnimatorParameterKind::Float
+                                     ? Number(p, "default", 0.0, ctx)
+                                     : (Number(p, "default", 0.0, ctx) != 0.0 ? 1.0 : 0.0);
             if (c.FindParameter(param.id) >= 0) ctx.Fail("parameter '" + param.name + "' is defined twice");
             c.parameters_.push_back(std::move(param));
         }
@@ -239,7 +268,7 @@ void AnimationController::ReadJson(const json& j, LoadContext& ctx) {
                     ctx.Fail("no clip named '" + clip + "'");
                 }
             }
-            def.speed = Number(st, "speed", 1.0f, ctx);
+            def.speed = static_cast<float>(Number(st, "speed", 1.0, ctx, -kMaxStateSpeed, kMaxStateSpeed));
             if (st.contains("speedParameter")) {
                 const std::string name = String(st, "speedParameter", ctx);
                 def.speedParameter = c.FindParameter(AnimatorNameToId(name));
@@ -296,8 +325,8 @@ void AnimationController::ReadJson(const json& j, LoadContext& ctx) {
             tr.from = stateIndex(t, "from");
             tr.to = stateIndex(t, "to");
             tr.hasExitTime = t.contains("exitTime");
-            tr.exitTime = Number(t, "exitTime", 1.0f, ctx);
-            tr.duration = std::max(0.0f, Number(t, "duration", 0.1f, ctx));
+            tr.exitTime = static_cast<float>(Number(t, "exitTime", 1.0, ctx, 0.0, kMaxExitTime));
+            tr.duration = static_cast<float>(Number(t, "duration", 0.1, ctx, 0.0, kMaxDuration));
             const json& conds = Array(t, "conditions", ctx);
             PathScope cs(ctx, "conditions");
             for (size_t k = 0; k < conds.size(); ++k) {
@@ -333,7 +362,8 @@ void AnimationController::ReadJson(const json& j, LoadContext& ctx) {
                     ctx.Fail("mode '" + mode + "' does not apply to parameter '" + name + "'");
                 }
                 cond.mode = found->mode;
-                cond.value = Number(conds[k], "value", 0.0f, ctx);
+                cond.value = cond.mode == M::Equals || cond.mode == M::NotEquals ? WholeNumber(conds[k], "value", ctx)
+                                                                                : Number(conds[k], "value", 0.0, ctx);
                 tr.conditions.push_back(cond);
             }
             if (tr.conditions.empty() && !tr.hasExitTime) ctx.Fail("a transition needs conditions or an exitTime");
@@ -343,7 +373,18 @@ void AnimationController::ReadJson(const json& j, LoadContext& ctx) {
         c.transitions_.insert(c.transitions_.end(), fromState.begin(), fromState.end());
     }
 
+    // Each event knows its method's slot, so animators can keep one receiver
+    // list per method name.
+    for (AnimationClip& clip : c.clips_) {
+        for (AnimationEvent& e : clip.events) {
+            auto it = std::find(c.eventMethods_.begin(), c.eventMethods_.end(), e.method);
+            e.methodIndex = static_cast<int>(it - c.eventMethods_.begin());
+            if (it == c.eventMethods_.end()) c.eventMethods_.push_back(e.method);
+        }
+    }
+
     parameters_ = std::move(c.parameters_);
+    eventMethods_ = std::move(c.eventMethods_);
     states_ = std::move(c.states_);
     transitions_ = std::move(c.transitions_);
     clips_ = std::move(c.clips_);

@@ -22,10 +22,19 @@
 // an exitTime (normalised, 1 = end of the clip) waits for it; duration is
 // the cross-fade in seconds. Conditions' triggers are consumed when the
 // transition is taken. There is one layer, "Base Layer".
+//
+// Limits, checked at load (the file and field are named when one is broken):
+//   clip "length"          kMinClipLength..kMaxClipLength seconds
+//   event "time"           0..the clip's length, seconds
+//   state "speed"          -kMaxStateSpeed..kMaxStateSpeed
+//   transition "duration"  0..kMaxDuration seconds; "exitTime" 0..kMaxExitTime
+//   int parameters' "default" and equals/notEquals "value": whole numbers
+//   in the int32 range; every other number within the float range.
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -47,7 +56,8 @@ struct AnimatorParameter {
     std::string name;
     int32_t id = 0;
     AnimatorParameterKind kind = AnimatorParameterKind::Bool;
-    float defaultValue = 0.0f;  // bools and triggers: 0 or 1
+    // Bools and triggers: 0 or 1. Double, so that every int32 is exact.
+    double defaultValue = 0.0;
 };
 
 struct AnimationTrack {
@@ -60,13 +70,14 @@ struct AnimationTrack {
 };
 
 struct AnimationEvent {
-    float time = 0.0f;  // seconds into the clip
+    float time = 0.0f;  // seconds into the clip [Limit: 0..clip length]
     std::string method;
+    int methodIndex = -1;  // into AnimationController::EventMethods()
 };
 
 struct AnimationClip {
     std::string name;
-    float length = 1.0f;  // seconds
+    float length = 1.0f;  // seconds [Limit: kMinClipLength..kMaxClipLength]
     bool loop = false;
     std::vector<AnimationTrack> tracks;
     std::vector<AnimationEvent> events;  // ascending time
@@ -76,7 +87,7 @@ struct AnimatorCondition {
     enum class Mode { True, False, Greater, Less, Equals, NotEquals, Trigger };
     int parameter = -1;  // index into parameters
     Mode mode = Mode::True;
-    float value = 0.0f;
+    double value = 0.0;  // equals/notEquals: a whole number in the int32 range
 };
 
 struct AnimatorTransition {
@@ -84,8 +95,8 @@ struct AnimatorTransition {
     int to = -1;
     std::vector<AnimatorCondition> conditions;
     bool hasExitTime = false;
-    float exitTime = 1.0f;  // normalised
-    float duration = 0.1f;  // seconds
+    float exitTime = 1.0f;  // normalised [Limit: 0..kMaxExitTime]
+    float duration = 0.1f;  // seconds [Limit: 0..kMaxDuration]
 };
 
 struct AnimatorStateDef {
@@ -93,7 +104,7 @@ struct AnimatorStateDef {
     int32_t shortNameId = 0;
     int32_t fullPathId = 0;  // of "Base Layer.<name>"
     int clip = -1;
-    float speed = 1.0f;
+    float speed = 1.0f;  // [Limit: -kMaxStateSpeed..kMaxStateSpeed]
     int speedParameter = -1;
     struct Script {
         std::string type;
@@ -105,6 +116,13 @@ struct AnimatorStateDef {
 class AnimationController : public Asset {
 public:
     static constexpr const char* kLayerName = "Base Layer";
+    // A clip far shorter than a frame would make every frame walk thousands
+    // of passes; one longer than an hour is a mistake.
+    static constexpr double kMinClipLength = 0.001;  // seconds
+    static constexpr double kMaxClipLength = 3600.0;  // seconds
+    static constexpr float kMaxStateSpeed = 100.0f;
+    static constexpr double kMaxDuration = 3600.0;  // seconds
+    static constexpr double kMaxExitTime = 1000.0;  // passes of the clip
 
     void ReadJson(const nlohmann::json& j, LoadContext& ctx) override;
 
@@ -113,6 +131,13 @@ public:
     const std::vector<AnimatorTransition>& Transitions() const { return transitions_; }
     const std::vector<AnimationClip>& Clips() const { return clips_; }
     int DefaultState() const { return defaultState_; }
+    // The distinct method names of all clips' events.
+    const std::vector<std::string>& EventMethods() const { return eventMethods_; }
+    // True the first time a key is given: a warning about this controller
+    // is written once, not once per animator and frame.
+    bool FirstTime(uint64_t warningKey) const {
+        return !warned_.count(warningKey) && warned_.insert(warningKey).second;
+    }
     int FindParameter(int32_t id) const;
     int FindState(std::string_view name) const;
 
@@ -121,7 +146,9 @@ private:
     std::vector<AnimatorStateDef> states_;
     std::vector<AnimatorTransition> transitions_;  // any-state ones first, then in file order
     std::vector<AnimationClip> clips_;
+    std::vector<std::string> eventMethods_;
     int defaultState_ = 0;
+    mutable std::unordered_set<uint64_t> warned_;
 };
 
 }  // namespace platform

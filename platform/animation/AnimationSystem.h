@@ -2,6 +2,7 @@
 // Advances every enabled Animator once per frame, in game time, after the
 // routines and the navigation agents.
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/core/Subsystem.h"

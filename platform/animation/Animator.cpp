@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
+#include <utility>
 
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/StateScript.h"
@@ -26,29 +26,61 @@ uint8_t Bit(AnimationTrack::Property p) {
 }
 }  // namespace
 
+// Stack record of a call into outside code. The animator's destructor marks
+// every live guard, so the caller can stop without touching freed memory;
+// holding no shared reference keeps updates free of reference counting.
+// GCC cannot see that the destructor unlinks the guard whenever the animator
+// still exists.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+struct Animator::Guard {
+    explicit Guard(Animator& a) : animator(&a), outer(a.guard_), generation(a.generation_) { a.guard_ = this; }
+    ~Guard() {
+        if (!gone) animator->guard_ = outer;
+    }
+    Guard(const Guard&) = delete;
+    Guard& operator=(const Guard&) = delete;
+    // Destroyed, restarted or taken out of the animation system meanwhile.
+    bool Stopped() const { return gone || animator->generation_ != generation; }
+
+    Animator* animator;
+    Guard* outer;
+    uint64_t generation;
+    bool gone = false;
+};
+#pragma GCC diagnostic pop
+
+namespace {
+// Warning keys, one space per kind of warning.
+enum class WarningKind : uint64_t { Parameter = 1, Receiver, Track, State, Passes };
+uint64_t Key(WarningKind kind, uint32_t value, uint32_t extra = 0) {
+    return (static_cast<uint64_t>(kind) << 56) ^ (static_cast<uint64_t>(extra) << 32) ^ value;
+}
+}  // namespace
+
 Animator::Animator() = default;
-Animator::~Animator() = default;
+
+Animator::~Animator() {
+    for (Guard* g = guard_; g; g = g->outer) g->gone = true;
+}
 
 void Animator::OnEnable() {
-    if (!bound_ && controllerRef_) SetController(controllerRef_.Get());
+    if (!bound_)
+        SetController(controllerRef_.Get());
+    else if (disabled_)
+        SetController(controller_);
+    disabled_ = false;
     GetRuntime().GetSubsystem<AnimationSystem>().Add(*this);
 }
 
 void Animator::OnDisable() {
+    disabled_ = true;
     if (auto* s = GetRuntime().FindSubsystem<AnimationSystem>()) s->Remove(*this);
 }
 
-void Animator::SetController(AnimationController* controller) {
-    ++generation_;
-    controller_ = controller;
-    controllerRef_ = Ref<AnimationController>(controller);
-    bound_ = true;
-    current_ = next_ = -1;
-    started_ = false;
-    time_ = nextTime_ = fadeElapsed_ = fadeDuration_ = 0.0f;
-    values_.clear();
-    scripts_.clear();
-    // Poses of the old controller's nodes go back to where they were.
+bool Animator::FirstWarning(uint64_t key) const { return controller_ && HasOwner() && controller_->FirstTime(key); }
+
+void Animator::ReleasePose() {
     for (NodeBinding& b : nodes_) {
         if (!b.node) continue;
         SceneNode& n = b.node->Node();
@@ -58,6 +90,22 @@ void Animator::SetController(AnimationController* controller) {
     }
     nodes_.clear();
     clipBindings_.clear();
+}
+
+void Animator::SetController(AnimationController* controller) {
+    ++generation_;
+    controller_ = controller;
+    controllerRef_ = Ref<AnimationController>(controller);
+    bound_ = true;
+    current_ = next_ = -1;
+    started_ = false;
+    time_ = nextTime_ = 0.0;
+    fadeElapsed_ = fadeDuration_ = 0.0f;
+    values_.clear();
+    scripts_.clear();
+    receiversValid_ = false;
+    // Poses of the old controller's nodes go back to where they were.
+    ReleasePose();
     if (!controller_) return;
     for (const AnimatorParameter& p : controller_->Parameters()) values_.push_back(p.defaultValue);
     Bind();
@@ -77,6 +125,62 @@ void Animator::SetController(AnimationController* controller) {
     }
 }
 
+void Animator::ReplaceController(AnimationController* controller) {
+    // Values of the parameters both controllers have (same name and kind).
+    std::vector<std::pair<AnimatorParameter, double>> carried;
+    if (controller_)
+        for (size_t i = 0; i < values_.size(); ++i) carried.emplace_back(controller_->Parameters()[i], values_[i]);
+    auto restore = [&] {
+        for (const auto& [p, v] : carried) {
+            const int i = controller_ ? controller_->FindParameter(p.id) : -1;
+            if (i >= 0 && controller_->Parameters()[static_cast<size_t>(i)].kind == p.kind)
+                values_[static_cast<size_t>(i)] = v;
+        }
+    };
+    if (!controller_ || !started_ || current_ < 0 || !controller) {
+        SetController(controller);  // nothing playing yet: start as usual
+        restore();
+        return;
+    }
+    // Where play goes on: the state being faded into, else the current one.
+    const int from = next_ >= 0 ? next_ : current_;
+    const AnimatorStateInfo info = Info(from, next_ >= 0 ? nextTime_ : time_);
+    const std::string stateName = controller_->States()[static_cast<size_t>(from)].name;
+
+    Guard guard(*this);
+    const int leavingNext = next_;
+    next_ = -1;
+    if (leavingNext >= 0) {
+        CallScripts(leavingNext, false);
+        if (guard.Stopped()) return;
+    }
+    CallScripts(current_, false);
+    if (guard.Stopped()) return;
+
+    SetController(controller);
+    guard.generation = generation_;
+    restore();
+    const int same = controller_->FindState(stateName);
+    if (same < 0) return;  // the default state is entered at the next update
+    started_ = true;
+    current_ = same;
+    const AnimatorStateDef& def = controller_->States()[static_cast<size_t>(same)];
+    const double length = def.clip >= 0 ? controller_->Clips()[static_cast<size_t>(def.clip)].length : 0.0;
+    time_ = static_cast<double>(info.normalizedTime) * length;
+    fresh_ = false;
+    CallScripts(same, true);
+    if (guard.Stopped()) return;
+    ApplyPose();
+}
+
+void Animator::Rebind() {
+    ReleasePose();
+    receiversValid_ = false;
+    if (!controller_) return;
+    Bind();
+    ApplyPose();
+}
+
 void Animator::Bind() {
     const auto& clips = controller_->Clips();
     clipBindings_.resize(clips.size());
@@ -86,8 +190,7 @@ void Animator::Bind() {
             SceneNode* node = track.path.empty() ? &Node() : Node().Find(track.path);
             if (!node) {
                 // Once per controller and path: every copy of a model would repeat it.
-                static std::set<std::pair<const AnimationController*, std::string>> reported;
-                if (reported.insert({controller_, track.path}).second)
+                if (FirstWarning(Key(WarningKind::Track, static_cast<uint32_t>(AnimatorNameToId(track.path)))))
                     GetRuntime().GetLog().Warning("Animation clip '" + clips[c].name + "' moves '" + track.path +
                                                   "', which '" + Owner().Name() + "' does not have.");
                 continue;
@@ -112,7 +215,10 @@ void Animator::Bind() {
     poseB_.resize(nodes_.size());
 }
 
-void Animator::SetEventReceiver(SceneObject* receiver) { eventReceiver_ = Ref<SceneObject>(receiver); }
+void Animator::SetEventReceiver(SceneObject* receiver) {
+    eventReceiver_ = Ref<SceneObject>(receiver);
+    receiversValid_ = false;
+}
 
 // ---- parameters ---------------------------------------------------------
 
@@ -120,7 +226,7 @@ int Animator::Param(int32_t id, AnimatorParameterKind kind, const char* what) co
     if (!controller_) return -1;
     const int i = controller_->FindParameter(id);
     if (i < 0 || controller_->Parameters()[static_cast<size_t>(i)].kind != kind) {
-        if (HasOwner())
+        if (FirstWarning(Key(WarningKind::Parameter, static_cast<uint32_t>(id), static_cast<uint32_t>(kind))))
             GetRuntime().GetLog().Warning(std::string("Animator on '") + Owner().Name() + "' has no " + what +
                                           " parameter with id " + std::to_string(id) + ".");
         return -1;
@@ -130,11 +236,11 @@ int Animator::Param(int32_t id, AnimatorParameterKind kind, const char* what) co
 
 void Animator::SetBool(int32_t id, bool value) {
     const int i = Param(id, AnimatorParameterKind::Bool, "bool");
-    if (i >= 0) values_[static_cast<size_t>(i)] = value ? 1.0f : 0.0f;
+    if (i >= 0) values_[static_cast<size_t>(i)] = value ? 1.0 : 0.0;
 }
 bool Animator::GetBool(int32_t id) const {
     const int i = Param(id, AnimatorParameterKind::Bool, "bool");
-    return i >= 0 && values_[static_cast<size_t>(i)] != 0.0f;
+    return i >= 0 && values_[static_cast<size_t>(i)] != 0.0;
 }
 void Animator::SetFloat(int32_t id, float value) {
     const int i = Param(id, AnimatorParameterKind::Float, "float");
@@ -142,52 +248,54 @@ void Animator::SetFloat(int32_t id, float value) {
 }
 float Animator::GetFloat(int32_t id) const {
     const int i = Param(id, AnimatorParameterKind::Float, "float");
-    return i >= 0 ? values_[static_cast<size_t>(i)] : 0.0f;
+    return i >= 0 ? static_cast<float>(values_[static_cast<size_t>(i)]) : 0.0f;
 }
 void Animator::SetInteger(int32_t id, int value) {
     const int i = Param(id, AnimatorParameterKind::Int, "int");
-    if (i >= 0) values_[static_cast<size_t>(i)] = static_cast<float>(value);
+    if (i >= 0) values_[static_cast<size_t>(i)] = value;
 }
 int Animator::GetInteger(int32_t id) const {
     const int i = Param(id, AnimatorParameterKind::Int, "int");
+    // Only whole int32 values are ever stored for ints.
     return i >= 0 ? static_cast<int>(values_[static_cast<size_t>(i)]) : 0;
 }
 void Animator::SetTrigger(int32_t id) {
     const int i = Param(id, AnimatorParameterKind::Trigger, "trigger");
-    if (i >= 0) values_[static_cast<size_t>(i)] = 1.0f;
+    if (i >= 0) values_[static_cast<size_t>(i)] = 1.0;
 }
 void Animator::ResetTrigger(int32_t id) {
     const int i = Param(id, AnimatorParameterKind::Trigger, "trigger");
-    if (i >= 0) values_[static_cast<size_t>(i)] = 0.0f;
+    if (i >= 0) values_[static_cast<size_t>(i)] = 0.0;
 }
 
 // ---- states -------------------------------------------------------------
 
-float Animator::StateSpeed(int state) const {
+double Animator::StateSpeed(int state) const {
     const AnimatorStateDef& s = controller_->States()[static_cast<size_t>(state)];
-    float speed = s.speed * speed_;
+    double speed = static_cast<double>(s.speed) * speed_;
     if (s.speedParameter >= 0) speed *= values_[static_cast<size_t>(s.speedParameter)];
-    return speed;
+    if (std::isnan(speed)) return 0.0;
+    return std::clamp<double>(speed, -kMaxPlaybackSpeed, kMaxPlaybackSpeed);
 }
 
-AnimatorStateInfo Animator::Info(int state, float time) const {
+AnimatorStateInfo Animator::Info(int state, double time) const {
     AnimatorStateInfo info;
     if (!controller_ || state < 0) return info;
     const AnimatorStateDef& s = controller_->States()[static_cast<size_t>(state)];
     info.shortNameId = s.shortNameId;
     info.fullPathId = s.fullPathId;
-    info.speed = StateSpeed(state) / (speed_ != 0.0f ? speed_ : 1.0f);
+    info.speed = static_cast<float>(StateSpeed(state) / (speed_ != 0.0f ? speed_ : 1.0f));
     if (s.clip >= 0) {
         const AnimationClip& clip = controller_->Clips()[static_cast<size_t>(s.clip)];
         info.length = clip.length;
         info.loop = clip.loop;
-        info.normalizedTime = std::max(0.0f, time) / clip.length;
+        info.normalizedTime = static_cast<float>(std::max(0.0, time) / clip.length);
     }
     return info;
 }
 
 AnimatorStateInfo Animator::CurrentState() const {
-    if (controller_ && current_ < 0) return Info(controller_->DefaultState(), 0.0f);
+    if (controller_ && current_ < 0) return Info(controller_->DefaultState(), 0.0);
     return Info(current_, time_);
 }
 
@@ -195,7 +303,7 @@ AnimatorStateInfo Animator::NextState() const { return next_ >= 0 ? Info(next_, 
 
 void Animator::CallScripts(int state, bool enter) {
     if (state < 0 || static_cast<size_t>(state) >= scripts_.size()) return;
-    const uint64_t gen = generation_;
+    Guard guard(*this);
     const AnimatorStateInfo info = Info(state, state == current_ ? time_ : nextTime_);
     for (size_t i = 0; i < scripts_[static_cast<size_t>(state)].size(); ++i) {
         StateScript* script = scripts_[static_cast<size_t>(state)][i].get();
@@ -205,20 +313,20 @@ void Animator::CallScripts(int state, bool enter) {
             else
                 script->OnStateExit(*this, info);
         });
-        if (gen != generation_) return;  // the controller changed under us
+        if (guard.Stopped()) return;  // destroyed, or the controller changed under us
     }
 }
 
 void Animator::Enter(int state, bool fromStart) {
     const int old = current_;
-    const uint64_t gen = generation_;
+    Guard guard(*this);
     next_ = -1;
     if (!fromStart && old >= 0) {
         CallScripts(old, false);
-        if (gen != generation_) return;
+        if (guard.Stopped()) return;
     }
     current_ = state;
-    time_ = 0.0f;
+    time_ = 0.0;
     fresh_ = true;
     CallScripts(state, true);
 }
@@ -227,109 +335,145 @@ void Animator::Play(std::string_view name) {
     if (!controller_) return;
     const int s = controller_->FindState(name);
     if (s < 0) {
-        GetRuntime().GetLog().Warning("Animator on '" + Owner().Name() + "' has no state '" + std::string(name) + "'.");
+        if (FirstWarning(Key(WarningKind::State, static_cast<uint32_t>(AnimatorNameToId(name)))))
+            GetRuntime().GetLog().Warning("Animator on '" + Owner().Name() + "' has no state '" + std::string(name) +
+                                          "'.");
         return;
     }
+    Guard guard(*this);
     started_ = true;
     if (next_ >= 0) {
-        const uint64_t gen = generation_;
         const int entering = next_;
         next_ = -1;
         CallScripts(entering, false);
-        if (gen != generation_) return;
+        if (guard.Stopped()) return;
     }
     Enter(s, current_ < 0);
+    if (guard.Stopped()) return;
     ApplyPose();
 }
 
 bool Animator::ConditionsHold(const AnimatorTransition& t) const {
     using M = AnimatorCondition::Mode;
     for (const AnimatorCondition& c : t.conditions) {
-        const float v = values_[static_cast<size_t>(c.parameter)];
+        const double v = values_[static_cast<size_t>(c.parameter)];
         bool ok = false;
         switch (c.mode) {
             case M::True:
-            case M::Trigger: ok = v != 0.0f; break;
-            case M::False: ok = v == 0.0f; break;
+            case M::Trigger: ok = v != 0.0; break;
+            case M::False: ok = v == 0.0; break;
             case M::Greater: ok = v > c.value; break;
             case M::Less: ok = v < c.value; break;
-            case M::Equals: ok = static_cast<int>(v) == static_cast<int>(c.value); break;
-            case M::NotEquals: ok = static_cast<int>(v) != static_cast<int>(c.value); break;
+            // Both sides are whole int32 values (checked at load and set as int).
+            case M::Equals: ok = v == c.value; break;
+            case M::NotEquals: ok = v != c.value; break;
         }
         if (!ok) return false;
     }
     return true;
 }
 
-bool Animator::FireEvents(int state, float from, float to, bool fromIncluded) {
+void Animator::UpdateReceivers(SceneObject& receiver) {
+    if (receiversValid_ && receiversOf_.Get() == &receiver && receiversVersion_ == receiver.ComponentsVersion())
+        return;
+    receivers_.clear();
+    receiverStart_.clear();
+    const auto& methods = controller_->EventMethods();
+    const auto& comps = receiver.Components();
+    for (const std::string& name : methods) {
+        receiverStart_.push_back(static_cast<uint32_t>(receivers_.size()));
+        for (const auto& c : comps) {
+            if (!c->IsAlive()) continue;
+            const TypeInfo* info = TypeRegistry::Instance().FindFor(*c);
+            if (const MethodInfo* m = info ? info->FindMethod(name) : nullptr)
+                receivers_.push_back({Ref<Component>(c.get()), m});
+        }
+    }
+    receiverStart_.push_back(static_cast<uint32_t>(receivers_.size()));
+    receiversOf_ = Ref<SceneObject>(&receiver);
+    receiversVersion_ = receiver.ComponentsVersion();
+    receiversValid_ = true;
+    ++receiversEpoch_;
+}
+
+bool Animator::FireEvent(const AnimationClip& clip, const AnimationEvent& e, SceneObject& receiver, Guard& guard) {
+    UpdateReceivers(receiver);
+    const uint64_t epoch = receiversEpoch_;
+    const size_t slot = static_cast<size_t>(e.methodIndex);
+    bool received = false;
+    for (uint32_t i = receiverStart_[slot]; i < receiverStart_[slot + 1]; ++i) {
+        Component* c = receivers_[i].component.Get();
+        if (!c || !c->IsActiveAndEnabled()) continue;
+        received = true;
+        const MethodInfo* m = receivers_[i].method;
+        GetRuntime().Invoke(*c, "animation event", [&] { m->call(m->self ? m->self(c) : c); });
+        if (guard.Stopped()) return false;
+        if (epoch != receiversEpoch_) break;  // a nested update rebuilt the list
+    }
+    if (!received)
+        if (FirstWarning(Key(WarningKind::Receiver, static_cast<uint32_t>(e.methodIndex))))
+            GetRuntime().GetLog().Warning("Animation event '" + e.method + "' of clip '" + clip.name +
+                                          "' has no receiver on '" + receiver.Name() + "'.");
+    return true;
+}
+
+bool Animator::FireEvents(int state, double from, double to, bool fromIncluded) {
     const AnimatorStateDef& s = controller_->States()[static_cast<size_t>(state)];
-    if (s.clip < 0 || to < from || (to == from && !fromIncluded)) return true;
+    if (s.clip < 0 || !(to >= from) || (to == from && !fromIncluded)) return true;
     const AnimationClip& clip = controller_->Clips()[static_cast<size_t>(s.clip)];
     if (clip.events.empty()) return true;
     SceneObject* receiver = eventReceiver_ ? eventReceiver_.Get() : &Owner();
-    const uint64_t gen = generation_;
-    Ref<Animator> self(this);
-    auto fire = [&](const AnimationEvent& e) {
-        Ref<SceneObject> target(receiver);
-        bool received = false;
-        const auto& comps = receiver->Components();
-        for (size_t i = 0; i < comps.size() && target; ++i) {
-            Component* c = comps[i].get();
-            if (!c->IsAlive() || !c->IsActiveAndEnabled()) continue;
-            const TypeInfo* info = TypeRegistry::Instance().FindFor(*c);
-            const MethodInfo* m = info ? info->FindMethod(e.method) : nullptr;
-            if (!m) continue;
-            received = true;
-            GetRuntime().Invoke(*c, "animation event", [&] { m->call(m->self ? m->self(c) : c); });
-            if (!self || gen != generation_) return false;
-        }
-        if (!received)
-            GetRuntime().GetLog().Warning("Animation event '" + e.method + "' of clip '" + clip.name +
-                                          "' has no receiver on '" + receiver->Name() + "'.");
-        return true;
-    };
+    Guard guard(*this);
     if (clip.loop) {
-        // Every pass over the event's time within (from, to].
+        const double length = clip.length;
         for (const AnimationEvent& e : clip.events) {
             // Passes k with e.time + k * length in (from, to], or [from, to].
-            const float q = (from - e.time) / clip.length;
-            const float first = fromIncluded ? std::ceil(q) : std::floor(q) + 1.0f;
-            const float last = std::floor((to - e.time) / clip.length);
-            for (float k = first; k <= last; k += 1.0f)
-                if (!fire(e)) return false;
+            const double q = (from - e.time) / length;
+            const double first = fromIncluded ? std::ceil(q) : std::floor(q) + 1.0;
+            const double last = std::floor((to - e.time) / length);
+            if (!(last >= first)) continue;
+            double passes = last - first + 1.0;
+            if (!(passes <= kMaxEventPassesPerUpdate)) {
+                if (FirstWarning(Key(WarningKind::Passes, static_cast<uint32_t>(s.clip))))
+                    GetRuntime().GetLog().Warning("Animation clip '" + clip.name + "' passes its events more than " +
+                                                  std::to_string(kMaxEventPassesPerUpdate) +
+                                                  " times in one update; the rest are skipped.");
+                passes = kMaxEventPassesPerUpdate;
+            }
+            for (int k = 0; k < static_cast<int>(passes); ++k)
+                if (!FireEvent(clip, e, *receiver, guard)) return false;
         }
     } else {
-        const float end = std::min(to, clip.length);
+        const double end = std::min<double>(to, clip.length);
         for (const AnimationEvent& e : clip.events)
             if ((e.time > from || (fromIncluded && e.time == from)) && e.time <= end)
-                if (!fire(e)) return false;
+                if (!FireEvent(clip, e, *receiver, guard)) return false;
     }
     return true;
 }
 
 void Animator::Update(float dt) {
-    if (!controller_ || !HasOwner()) return;
-    const uint64_t gen = generation_;
-    Ref<Animator> self(this);
+    if (!controller_ || !HasOwner() || !(dt >= 0.0f) || !std::isfinite(dt)) return;
+    Guard guard(*this);
     if (!started_) {
         started_ = true;
         Enter(controller_->DefaultState(), true);
-        if (!self || gen != generation_) return;
+        if (guard.Stopped()) return;
     }
     if (current_ < 0) return;
 
-    const float t0 = time_;
+    const double t0 = time_;
     const bool fresh = fresh_;
     fresh_ = false;
     time_ += dt * StateSpeed(current_);
-    if (!FireEvents(current_, t0, time_, fresh) || !self || gen != generation_) return;
+    if (!FireEvents(current_, t0, time_, fresh) || guard.Stopped()) return;
 
     if (next_ >= 0) {
-        const float n0 = nextTime_;
+        const double n0 = nextTime_;
         const bool nextFresh = nextFresh_;
         nextFresh_ = false;
         nextTime_ += dt * StateSpeed(next_);
-        if (!FireEvents(next_, n0, nextTime_, nextFresh) || !self || gen != generation_) return;
+        if (!FireEvents(next_, n0, nextTime_, nextFresh) || guard.Stopped()) return;
         fadeElapsed_ += dt;
         if (fadeElapsed_ >= fadeDuration_) {
             const int leaving = current_;
@@ -338,14 +482,14 @@ void Animator::Update(float dt) {
             fresh_ = nextFresh_;
             next_ = -1;
             CallScripts(leaving, false);
-            if (!self || gen != generation_) return;
+            if (guard.Stopped()) return;
         }
     } else {
         const auto& states = controller_->States();
         const AnimatorStateDef& cur = states[static_cast<size_t>(current_)];
         const AnimationClip* clip = cur.clip >= 0 ? &controller_->Clips()[static_cast<size_t>(cur.clip)] : nullptr;
-        const float length = clip ? clip->length : 1.0f;
-        const float norm0 = t0 / length, norm1 = time_ / length;
+        const double length = clip ? clip->length : 1.0;
+        const double norm0 = t0 / length, norm1 = time_ / length;
         for (const AnimatorTransition& t : controller_->Transitions()) {
             if (t.from >= 0 && t.from != current_) continue;
             if (t.from < 0 && t.to == current_) continue;
@@ -353,8 +497,8 @@ void Animator::Update(float dt) {
                 bool reached;
                 if (clip && clip->loop && t.exitTime < 1.0f) {
                     // Each pass reaches the exit time once: k + exitTime in (norm0, norm1].
-                    const float k = std::floor(norm1 - t.exitTime);
-                    reached = k >= 0.0f && k + t.exitTime > norm0;
+                    const double k = std::floor(norm1 - t.exitTime);
+                    reached = k >= 0.0 && k + t.exitTime > norm0;
                 } else {
                     reached = norm1 >= t.exitTime;
                 }
@@ -362,18 +506,18 @@ void Animator::Update(float dt) {
             }
             if (!ConditionsHold(t)) continue;
             for (const AnimatorCondition& c : t.conditions)
-                if (c.mode == AnimatorCondition::Mode::Trigger) values_[static_cast<size_t>(c.parameter)] = 0.0f;
+                if (c.mode == AnimatorCondition::Mode::Trigger) values_[static_cast<size_t>(c.parameter)] = 0.0;
             if (t.duration <= 0.0f) {
                 Enter(t.to, false);
             } else {
                 next_ = t.to;
-                nextTime_ = 0.0f;
+                nextTime_ = 0.0;
                 nextFresh_ = true;
                 fadeElapsed_ = 0.0f;
                 fadeDuration_ = t.duration;
                 CallScripts(next_, true);
             }
-            if (!self || gen != generation_) return;
+            if (guard.Stopped()) return;
             break;
         }
     }
@@ -382,14 +526,15 @@ void Animator::Update(float dt) {
 
 // ---- pose ---------------------------------------------------------------
 
-void Animator::SampleClip(int state, float time, std::vector<Pose>& pose) const {
+void Animator::SampleClip(int state, double time, std::vector<Pose>& pose) const {
     for (size_t i = 0; i < nodes_.size(); ++i)
         pose[i] = {nodes_[i].basePosition, nodes_[i].baseScale, nodes_[i].baseRotation};
     const int c = controller_->States()[static_cast<size_t>(state)].clip;
     if (c < 0) return;
     const AnimationClip& clip = controller_->Clips()[static_cast<size_t>(c)];
-    float t = std::max(0.0f, time);
-    t = clip.loop ? std::fmod(t, clip.length) : std::min(t, clip.length);
+    const double d = std::max(0.0, time);
+    const float t = static_cast<float>(clip.loop ? std::fmod(d, static_cast<double>(clip.length))
+                                                 : std::min(d, static_cast<double>(clip.length)));
     for (const TrackBinding& b : clipBindings_[static_cast<size_t>(c)]) {
         const AnimationTrack& tr = clip.tracks[static_cast<size_t>(b.track)];
         Pose& p = pose[static_cast<size_t>(b.node)];
@@ -452,9 +597,13 @@ void AnimationSystem::Remove(Animator& a) {
         holes_ = true;
         return;
     }
-    animators_[i] = animators_.back();
-    if (animators_[i]) animators_[i]->systemIndex_ = static_cast<int>(i);
+    // Swap with the last; when it is the last, nothing moves into its place.
+    Animator* last = animators_.back();
     animators_.pop_back();
+    if (i < animators_.size()) {
+        animators_[i] = last;
+        if (last) last->systemIndex_ = static_cast<int>(i);
+    }
 }
 
 size_t AnimationSystem::AnimatorCount() const {

@@ -7,7 +7,15 @@
 // Animation events call the method registered with that name
 // (TypeBuilder::Method) on every enabled component of the event receiver
 // (the animator's own object unless set), once for each time the clip's
-// play head passes the event's time, also within one long frame.
+// play head passes the event's time, also within one long frame (at most
+// kMaxEventPassesPerUpdate passes of one event per update). The receiving
+// methods are looked up once and kept until the receiver's components, the
+// receiver or the controller change. A missing receiver or parameter is
+// warned about once per controller and name.
+//
+// Disabling the animator keeps its pose; enabling it again starts over in
+// the default state with the parameters' default values, so a model shown
+// again does not resume a stale state.
 
 #include <cstdint>
 #include <memory>
@@ -21,6 +29,7 @@
 #include "platform/animation/AnimationController.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/TypeBuilder.h"
 
 namespace platform {
@@ -46,15 +55,32 @@ public:
     Animator();
     ~Animator() override;
 
+    static constexpr int kMaxEventPassesPerUpdate = 64;
+    // The product of the animator's speed, the state's speed and its
+    // multiplier parameter is held within +-kMaxPlaybackSpeed.
+    static constexpr float kMaxPlaybackSpeed = 1000.0f;
+
     static void Describe(TypeBuilder<Animator>& t) {
         t.Field("controller", &Animator::controllerRef_)
-            .Field("speed", &Animator::speed_)
+            .Field("speed", &Animator::speed_,
+                   FieldRange<float>{-AnimationController::kMaxStateSpeed, AnimationController::kMaxStateSpeed})
             .Field("eventReceiver", &Animator::eventReceiver_);
     }
     static int32_t NameToId(std::string_view name) { return AnimatorNameToId(name); }
 
-    // Restarts in the controller's default state; null detaches.
+    // Restarts in the controller's default state with default values; null detaches.
     void SetController(AnimationController* controller);
+    // Changes the controller of a live animator without starting over: the
+    // parameters both controllers have (same name and kind) keep their
+    // values, and play goes on in the state of the same name (at the same
+    // normalised time) when the new controller has one, else in its default
+    // state. The old state's exit scripts and the new state's enter scripts
+    // run. Null detaches.
+    void ReplaceController(AnimationController* controller);
+    // Finds again the nodes the clips move and the components that receive
+    // events, after the model under the animator was replaced. State, time
+    // and parameters are kept; nodes no longer moved get their pose back.
+    void Rebind();
     AnimationController* Controller() const { return controller_; }
     // Object whose components receive animation events; null: this object.
     void SetEventReceiver(SceneObject* receiver);
@@ -77,7 +103,7 @@ public:
     void ResetTrigger(std::string_view name) { ResetTrigger(NameToId(name)); }
     void ResetTrigger(int32_t id);
 
-    // Playback speed multiplier of the whole animator.
+    // Playback speed multiplier of the whole animator (file: within +-100).
     float Speed() const { return speed_; }
     void SetSpeed(float speed) { speed_ = speed; }
 
@@ -106,16 +132,30 @@ private:
         glm::quat rotation;
     };
 
+    // Lives on the stack of a call that runs outside code (scripts, events):
+    // tells the call whether the animator was destroyed or restarted meanwhile.
+    struct Guard;
+    // Components of the receiver with the method of one event slot.
+    struct Receiver {
+        Ref<Component> component;
+        const MethodInfo* method = nullptr;
+    };
+
     void Bind();
+    void ReleasePose();
     void Enter(int state, bool fromStart);
     void CallScripts(int state, bool enter);
-    bool FireEvents(int state, float from, float to, bool fromIncluded);
-    float StateSpeed(int state) const;
-    AnimatorStateInfo Info(int state, float time) const;
+    bool FireEvents(int state, double from, double to, bool fromIncluded);
+    bool FireEvent(const AnimationClip& clip, const AnimationEvent& e, SceneObject& receiver, Guard& guard);
+    void UpdateReceivers(SceneObject& receiver);
+    double StateSpeed(int state) const;
+    AnimatorStateInfo Info(int state, double time) const;
     bool ConditionsHold(const AnimatorTransition& t) const;
     void ApplyPose();
-    void SampleClip(int state, float time, std::vector<Pose>& pose) const;
+    void SampleClip(int state, double time, std::vector<Pose>& pose) const;
     int Param(int32_t id, AnimatorParameterKind kind, const char* what) const;
+    // True once per controller and key: the message is built only then.
+    bool FirstWarning(uint64_t key) const;
 
     Ref<AnimationController> controllerRef_;
     Ref<SceneObject> eventReceiver_;
@@ -123,8 +163,11 @@ private:
 
     AnimationController* controller_ = nullptr;
     bool bound_ = false;
+    bool disabled_ = false;  // since the last enable
     uint64_t generation_ = 0;  // bumped when the controller changes or the animator leaves
-    std::vector<float> values_;
+    Guard* guard_ = nullptr;   // innermost call running outside code
+    // Double: exact for every int32 an int parameter holds.
+    std::vector<double> values_;
     std::vector<std::vector<std::unique_ptr<StateScript>>> scripts_;
     std::vector<NodeBinding> nodes_;
     // Per clip: (node binding, property, track) to sample.
@@ -134,10 +177,20 @@ private:
     };
     std::vector<std::vector<TrackBinding>> clipBindings_;
     std::vector<Pose> poseA_, poseB_;
+    // Event receivers, grouped by the controller's event method slots:
+    // slot m owns receivers_[receiverStart_[m] .. receiverStart_[m + 1]).
+    std::vector<Receiver> receivers_;
+    std::vector<uint32_t> receiverStart_;
+    Ref<SceneObject> receiversOf_;
+    uint64_t receiversVersion_ = 0;
+    uint64_t receiversEpoch_ = 0;  // bumped on every rebuild
+    bool receiversValid_ = false;
     int current_ = -1;
-    float time_ = 0.0f;  // seconds of clip time in the current state
+    // Seconds of clip time in the current state; double, so that a looping
+    // state keeps advancing after hours.
+    double time_ = 0.0;
     int next_ = -1;
-    float nextTime_ = 0.0f;
+    double nextTime_ = 0.0;
     float fadeElapsed_ = 0.0f;
     float fadeDuration_ = 0.0f;
     bool started_ = false;

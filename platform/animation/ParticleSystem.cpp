@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/animation/ParticleBurst.h"
+#include "platform/core/Exceptions.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeRegistry.h"
@@ -27,7 +28,21 @@ void ParticleBurst::Stop() {
     if (auto* s = GetRuntime().FindSubsystem<ParticleSystem>()) s->Remove(*this);
 }
 
+void ParticleBurst::SetCount(int n) {
+    if (n < 0 || n > kMaxCount) throw ArgumentOutOfRangeException("A burst's count must be in 0..10000.");
+    count_ = n;
+}
+
+void ParticleBurst::SetLifetime(float s) {
+    if (!(s >= 0.0f && s <= kMaxLifetime))
+        throw ArgumentOutOfRangeException("A burst's lifetime must be in 0..60 seconds.");
+    lifetime_ = s;
+}
+
+bool ParticleBurst::IsDetached() const { return enabledAsChild_ && !Node().Parent(); }
+
 void ParticleBurst::OnEnable() {
+    if (Node().Parent()) enabledAsChild_ = true;
     if (playOnEnable_) Play();
 }
 
@@ -43,7 +58,7 @@ void ParticleSystem::Emit(ParticleBurst& b) {
     burst.endSize = b.endSize_;
     burst.gravity = b.gravity_;
     burst.destroyWhenDone = b.destroyWhenDone_;
-    const int count = std::max(0, b.count_);
+    const int count = std::clamp(b.count_, 0, ParticleBurst::kMaxCount);
     burst.particles.reserve(static_cast<size_t>(count));
     const SceneNode& node = b.Node();
     const glm::vec3 origin = node.Position();
@@ -106,7 +121,7 @@ void ParticleSystem::OnLateFrame(float dt) {
         b.particles.erase(std::remove_if(b.particles.begin(), b.particles.end(),
                                          [](const Particle& p) { return p.age >= p.lifetime; }),
                           b.particles.end());
-        if (b.particles.empty() && b.destroyWhenDone) finished.push_back(b.owner);
+        if (b.particles.empty() && (b.destroyWhenDone || b.owner->IsDetached())) finished.push_back(b.owner);
     }
     bursts_.erase(std::remove_if(bursts_.begin(), bursts_.end(), [](const Burst& b) { return b.particles.empty(); }),
                   bursts_.end());

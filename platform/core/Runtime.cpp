@@ -490,6 +490,7 @@ void Runtime::FlushDestroys() {
                 auto& comps = owner.components_;
                 comps.erase(std::remove_if(comps.begin(), comps.end(), [c](auto& p) { return p.get() == c; }),
                             comps.end());
+                ++owner.componentsVersion_;
             }
         }
         FreeDestroyedObjects();

@@ -40,11 +40,51 @@ glm::vec3 EulerDegreesFromQuat(const glm::quat& q) {
 }
 }  // namespace
 
+SceneNode::Watcher::~Watcher() {
+    if (node_) node_->RemoveWatcher(*this);
+}
+
+SceneNode::~SceneNode() {
+    for (Watcher* w = watchers_; w;) {
+        Watcher* next = w->next_;
+        w->node_ = nullptr;
+        w->next_ = nullptr;
+        w = next;
+    }
+}
+
+void SceneNode::AddWatcher(Watcher& w) {
+    if (w.node_ == this) return;
+    if (w.node_) w.node_->RemoveWatcher(w);
+    w.node_ = this;
+    w.next_ = watchers_;
+    watchers_ = &w;
+    WorldMatrix();
+}
+
+void SceneNode::RemoveWatcher(Watcher& w) {
+    if (w.node_ != this) return;
+    for (Watcher** link = &watchers_; *link; link = &(*link)->next_) {
+        if (*link == &w) {
+            *link = w.next_;
+            break;
+        }
+    }
+    w.node_ = nullptr;
+    w.next_ = nullptr;
+}
+
+void SceneNode::NotifyWatchers() {
+    for (Watcher* w = watchers_; w; w = w->next_) w->OnNodeChanged();
+}
+
 void SceneNode::MarkDirty() {
     // A dirty node's descendants are always dirty too: cleaning a node cleans
-    // its ancestors first, so the walk can stop here.
+    // its ancestors first, so the walk can stop here (and watchers of a dirty
+    // node have already heard of it).
     if (dirty_) return;
     dirty_ = true;
+    NotifyWatchers();
     for (SceneNode* c : children_) c->MarkDirty();
 }
 

@@ -14,7 +14,32 @@ class SceneObject;
 
 class SceneNode {
 public:
+    // Hears that the node's world matrix went out of date (its own or a
+    // parent's move, rotation, rescale or re-parenting) or that its object's
+    // layer changed, so a subsystem can keep a list of what changed instead
+    // of scanning everything. Told once per change from up to date to out of
+    // date: reading WorldMatrix() re-arms it. Must not throw. A watcher is
+    // linked to at most one node; it unlinks itself when destroyed, and a
+    // node unlinks its watchers when it goes away.
+    class Watcher {
+    public:
+        virtual void OnNodeChanged() = 0;
+        SceneNode* WatchedNode() const { return node_; }
+
+    protected:
+        Watcher() = default;
+        Watcher(const Watcher&) = delete;
+        Watcher& operator=(const Watcher&) = delete;
+        ~Watcher();
+
+    private:
+        friend class SceneNode;
+        SceneNode* node_ = nullptr;
+        Watcher* next_ = nullptr;
+    };
+
     explicit SceneNode(SceneObject& owner) : owner_(&owner) {}
+    ~SceneNode();
     SceneNode(const SceneNode&) = delete;
     SceneNode& operator=(const SceneNode&) = delete;
 
@@ -74,6 +99,15 @@ public:
     // Direct or indirect child by name path "a/b/c"; nullptr when none.
     SceneNode* Find(const std::string& path) const;
 
+    // Links a watcher (moving it off any other node) and brings the world
+    // matrix up to date, so the next change is heard. Cost: the watchers
+    // already on this node.
+    void AddWatcher(Watcher& w);
+    void RemoveWatcher(Watcher& w);
+    // Engine only: tells the watchers of this node (not its children) that
+    // something besides the pose changed (the object's layer).
+    void NotifyWatchers();
+
     // Engine only: unlink without the pose bookkeeping (object teardown).
     void SetParentRaw(SceneNode* parent);
     void ClearParentRaw() { parent_ = nullptr; }
@@ -90,6 +124,7 @@ private:
 
     SceneObject* owner_;
     SceneNode* parent_ = nullptr;
+    Watcher* watchers_ = nullptr;
     std::vector<SceneNode*> children_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};

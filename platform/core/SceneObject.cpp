@@ -25,7 +25,9 @@ SceneObject::~SceneObject() {
 
 void SceneObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) throw ArgumentOutOfRangeException("A layer must be in 0..31.");
+    if (layer_ == layer) return;
     layer_ = layer;
+    node_.NotifyWatchers();
 }
 
 void SceneObject::SetActive(bool active) {
@@ -44,6 +46,7 @@ Component& SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     }
     Component& ref = *component;
     components_.push_back(std::move(component));
+    ++componentsVersion_;
     if (live_) runtime_->OnComponentAttached(ref);
     return ref;
 }

@@ -54,6 +54,9 @@ public:
     Component& AttachComponent(std::unique_ptr<Component> component);
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    // Changes whenever a component is attached or removed, so that a cache of
+    // this object's components can tell it is stale.
+    uint64_t ComponentsVersion() const { return componentsVersion_; }
 
     // First component (in order) that is a T; T may be an interface.
     template <class T>
@@ -112,6 +115,7 @@ private:
     long registryIndex_ = -1;
     // Slot in the scene's root list; -1 when not a root.
     long rootSlot_ = -1;
+    uint64_t componentsVersion_ = 0;
 };
 
 template <class T>

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/SceneObject.h"
+
 namespace platform {
 
 class Runtime;

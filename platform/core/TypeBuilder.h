@@ -1,6 +1,8 @@
 #pragma once
 // Builds one TypeInfo from a type's static Describe(TypeBuilder<T>&).
 
+#include <cstdio>
+#include <string>
 #include <type_traits>
 
 #include "platform/core/FieldTraits.h"
@@ -8,6 +10,22 @@
 #include "platform/core/TypeRegistry.h"
 
 namespace platform {
+
+// Inclusive limits of a number field, checked when a file sets it.
+template <class V>
+struct FieldRange {
+    V min;
+    V max;
+};
+
+namespace detail {
+// "0..10000", "0.001..3600": both limits in the shortest form.
+inline std::string RangeText(double min, double max) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.10g..%.10g", min, max);
+    return text;
+}
+}  // namespace detail
 
 template <class T>
 class TypeBuilder {
@@ -30,6 +48,25 @@ public:
             FieldTraits<M>::Copy(static_cast<T*>(self)->*member, static_cast<const T*>(source)->*member, ctx);
         };
         info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // A number field that files may set only within range (work-driving
+    // values: counts, durations, speeds). Floats are read in double first,
+    // so a value beyond float fails here instead of overflowing.
+    template <class M>
+    TypeBuilder& Field(const std::string& name, M T::*member, FieldRange<M> range) {
+        static_assert(std::is_arithmetic_v<M> && !std::is_same_v<M, bool>);
+        Field(name, member);
+        info_.fields.back().read = [member, range](void* self, const nlohmann::json& j, LoadContext& ctx) {
+            using Wide = std::conditional_t<std::is_floating_point_v<M>, double, M>;
+            Wide v{};
+            FieldTraits<Wide>::Read(v, j, ctx);
+            if (!(v >= static_cast<Wide>(range.min) && v <= static_cast<Wide>(range.max)))
+                ctx.Fail("must be in " + detail::RangeText(static_cast<double>(range.min),
+                                                           static_cast<double>(range.max)));
+            static_cast<T*>(self)->*member = static_cast<M>(v);
+        };
         return *this;
     }
 

@@ -21,12 +21,17 @@ Collider::Collider() = default;
 
 Collider::~Collider() {
     if (world_) world_->Remove(*this);
+    if (pendingEvents_ > 0 && eventWorld_) eventWorld_->Forget(*this);
+}
+
+void Collider::OnNodeChanged() {
+    if (world_) world_->MarkMoved(*this);
 }
 
 void Collider::SetCenter(const glm::vec3& c) {
     center_ = c;
     lastMatrix_ = glm::mat4(0.0f);  // the next sync moves the shape
-    if (world_) world_->SyncTransforms();
+    if (world_) world_->MarkMoved(*this);
 }
 
 void Collider::SetIsTrigger(bool trigger) {

@@ -19,6 +19,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/SceneNode.h"
 #include "platform/core/TypeBuilder.h"
 
 class btCollisionObject;
@@ -41,7 +42,7 @@ struct ColliderGeometry {
     bool operator==(const ColliderGeometry&) const = default;
 };
 
-class Collider : public Component {
+class Collider : public Component, private SceneNode::Watcher {
 public:
     Collider();
     ~Collider() override;
@@ -82,6 +83,9 @@ protected:
     void Rebuild();
 
 private:
+    void OnNodeChanged() override;
+
+private:
     friend class PhysicsWorld;
     friend class RigidBody;
     glm::vec3 center_{0.0f};
@@ -96,6 +100,11 @@ private:
     bool moving_ = false;   // kinematic or dynamic: events need one moving side
     uint32_t id_ = 0;       // never reused: a re-entered collider is a new partner
     int index_ = -1;
+    int dynamicIndex_ = -1;   // in the world's list of dynamic colliders
+    long dirtySlot_ = -1;     // in the world's list of colliders to sync
+    int32_t firstPair_ = -1;  // head of this collider's list of touching pairs
+    int pendingEvents_ = 0;   // undelivered events that name this collider
+    PhysicsWorld* eventWorld_ = nullptr;  // where those events wait
     int layer_ = 0;
     glm::mat4 lastMatrix_{0.0f};
     ColliderGeometry geometry_;

@@ -9,17 +9,13 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
+#include "platform/physics/BulletMath.h"
 #include "platform/physics/CharacterCapsule.h"
 #include "platform/physics/RigidBody.h"
 
 namespace platform {
 
 namespace {
-
-btVector3 Bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-glm::vec3 Glm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion Bt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
-glm::quat Glm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
 
 // Touching means the manifold reports (near) zero separation; Bullet keeps
 // points a little beyond contact, which must not count.
@@ -30,7 +26,7 @@ constexpr float kLongestRay = 1e5f;
 std::unique_ptr<btCollisionShape> MakeShape(const ColliderGeometry& g) {
     switch (g.shape) {
         case ColliderShape::Box: {
-            auto s = std::make_unique<btBoxShape>(Bt(g.halfExtents));
+            auto s = std::make_unique<btBoxShape>(ToBullet(g.halfExtents));
             // Keep thin boxes from being rounded off by the default margin.
             const float minHalf = std::min({g.halfExtents.x, g.halfExtents.y, g.halfExtents.z});
             if (minHalf < 0.2f) s->setMargin(minHalf * 0.2f);
@@ -99,7 +95,6 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(runtime), bt_(std::make_
     }
     ApplySettings();
     candidates_.reserve(256);
-    touching_.reserve(256);
     events_.reserve(64);
 }
 
@@ -110,13 +105,21 @@ PhysicsWorld::~PhysicsWorld() {
         if (c->dynamic_ && c->body_) c->body_->bullet_ = nullptr;
         c->object_.reset();
         c->shape_.reset();
+        if (SceneNode* n = c->WatchedNode()) n->RemoveWatcher(*c);
         c->world_ = nullptr;
         c->index_ = -1;
+        c->dynamicIndex_ = -1;
+        c->dirtySlot_ = -1;
+        c->firstPair_ = -1;
+    }
+    for (Event& e : events_) {
+        if (e.a) e.a->eventWorld_ = nullptr;
+        if (e.b) e.b->eventWorld_ = nullptr;
     }
 }
 
 void PhysicsWorld::ApplySettings() {
-    bt_->world.setGravity(Bt(settings_.Gravity()));
+    bt_->world.setGravity(ToBullet(settings_.Gravity()));
     // Layer masks live in the broadphase: colliders re-enter with new ones.
     const std::vector<Collider*> all = colliders_;
     std::vector<Ref<Collider>> refs(all.begin(), all.end());
@@ -127,7 +130,7 @@ void PhysicsWorld::ApplySettings() {
         }
     for (Collider* c : colliders_)
         if (c->dynamic_ && c->body_ && c->body_->UseGravity())
-            static_cast<btRigidBody*>(c->object_.get())->setGravity(Bt(settings_.Gravity()));
+            static_cast<btRigidBody*>(c->object_.get())->setGravity(ToBullet(settings_.Gravity()));
 }
 
 void PhysicsWorld::LoadSettings(const std::string& path) {
@@ -163,7 +166,8 @@ void PhysicsWorld::Build(Collider& c) {
     c.lastMatrix_ = m;
     c.worldCenter_ = glm::vec3(m * glm::vec4(c.center_, 1.0f));
     c.worldRotation_ = node.Rotation();
-    btTransform t(Bt(c.worldRotation_), Bt(c.worldCenter_));
+    node.AddWatcher(c);
+    btTransform t(ToBullet(c.worldRotation_), ToBullet(c.worldCenter_));
 
     const int group = static_cast<int>(1u << (c.layer_ & 31));
     const int mask = static_cast<int>(settings_.CollisionMask(c.layer_));
@@ -179,9 +183,11 @@ void PhysicsWorld::Build(Collider& c) {
         b.bullet_ = rb.get();
         bt_->world.addRigidBody(rb.get(), group, mask);
         c.object_ = std::move(rb);
+        c.dynamicIndex_ = static_cast<int>(dynamics_.size());
+        dynamics_.push_back(&c);
         b.ApplySettings();
-        b.bullet_->setLinearVelocity(Bt(b.pendingVelocity_));
-        b.bullet_->setAngularVelocity(Bt(b.pendingAngular_));
+        b.bullet_->setLinearVelocity(ToBullet(b.pendingVelocity_));
+        b.bullet_->setAngularVelocity(ToBullet(b.pendingAngular_));
     } else if (c.moving_) {
         btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, c.shape_.get());
         info.m_startWorldTransform = t;
@@ -229,23 +235,35 @@ void PhysicsWorld::SpreadBounds(Collider& c) {
 void PhysicsWorld::Remove(Collider& c) {
     if (c.world_ != this) return;
     // End the collider's pairs first, then deliver: callbacks may add or
-    // remove colliders again.
-    std::vector<Pair> ended;
-    for (size_t i = 0; i < pairs_.size();) {
-        if (pairs_[i].a == &c || pairs_[i].b == &c) {
-            ended.push_back(pairs_[i]);
-            pairs_.erase(pairs_.begin() + static_cast<long>(i));
-        } else {
-            ++i;
-        }
+    // remove colliders again. A pair whose begin was never delivered ends
+    // quietly.
+    const size_t from = events_.size();
+    for (int32_t s = c.firstPair_; s >= 0;) {
+        const PairRecord& p = pairs_[static_cast<size_t>(s)];
+        const int32_t next = p.next[p.a == &c ? 0 : 1];
+        if (p.announced) QueueEvent(p, false);
+        ReleasePair(s);
+        s = next;
     }
     bt_->world.removeCollisionObject(c.object_.get());
     if (c.dynamic_ && c.body_) {
         auto* rb = static_cast<btRigidBody*>(c.object_.get());
-        c.body_->pendingVelocity_ = Glm(rb->getLinearVelocity());
-        c.body_->pendingAngular_ = Glm(rb->getAngularVelocity());
+        c.body_->pendingVelocity_ = ToGlm(rb->getLinearVelocity());
+        c.body_->pendingAngular_ = ToGlm(rb->getAngularVelocity());
         c.body_->bullet_ = nullptr;
     }
+    if (c.dynamicIndex_ >= 0) {
+        Collider* last = dynamics_.back();
+        dynamics_[static_cast<size_t>(c.dynamicIndex_)] = last;
+        last->dynamicIndex_ = c.dynamicIndex_;
+        dynamics_.pop_back();
+        c.dynamicIndex_ = -1;
+    }
+    if (c.dirtySlot_ >= 0) {
+        dirty_[static_cast<size_t>(c.dirtySlot_)] = nullptr;
+        c.dirtySlot_ = -1;
+    }
+    if (SceneNode* n = c.WatchedNode()) n->RemoveWatcher(c);
     c.object_.reset();
     c.shape_.reset();
     Collider* last = colliders_.back();
@@ -259,12 +277,13 @@ void PhysicsWorld::Remove(Collider& c) {
 
     // Pairs with a collider being removed cannot be read back later, so they
     // end now, from inside the disable.
-    for (const Pair& p : ended) {
-        Contact contact;
-        contact.thisCollider = p.a;
-        contact.collider = p.b;
-        DeliverPair(p, false, contact);
-    }
+    DeliverEvents(from);
+}
+
+void PhysicsWorld::MarkMoved(Collider& c) {
+    if (c.world_ != this || c.dirtySlot_ >= 0) return;
+    c.dirtySlot_ = static_cast<long>(dirty_.size());
+    dirty_.push_back(&c);
 }
 
 // ---- pose sync ----------------------------------------------------------
@@ -297,7 +316,7 @@ void PhysicsWorld::Sync(Collider& c, bool inStep) {
     }
     c.worldCenter_ = glm::vec3(m * glm::vec4(c.center_, 1.0f));
     c.worldRotation_ = node.Rotation();
-    const btTransform t(Bt(c.worldRotation_), Bt(c.worldCenter_));
+    const btTransform t(ToBullet(c.worldRotation_), ToBullet(c.worldCenter_));
     btCollisionObject* o = c.object_.get();
     o->setWorldTransform(t);
     if (c.dynamic_) {
@@ -309,30 +328,32 @@ void PhysicsWorld::Sync(Collider& c, bool inStep) {
     if (!inStep || !c.moving_) bt_->world.updateSingleAabb(o);
 }
 
-void PhysicsWorld::SyncAll(bool inStep) {
-    for (size_t i = 0; i < colliders_.size();) {
-        Collider* c = colliders_[i];
+void PhysicsWorld::SyncMoved(bool inStep) {
+    // Syncing can re-enter a re-layered collider, whose callbacks may move
+    // nodes (appended here) or run a query (which drains the same list).
+    while (dirtyHead_ < dirty_.size()) {
+        Collider* c = dirty_[dirtyHead_++];
+        if (!c) continue;
+        c->dirtySlot_ = -1;
         Sync(*c, inStep);
-        // A layer change re-enters the collider, moving another into this slot.
-        if (i < colliders_.size() && colliders_[i] != c) continue;
-        ++i;
     }
+    dirty_.clear();
+    dirtyHead_ = 0;
 }
 
-void PhysicsWorld::SyncTransforms() { SyncAll(false); }
+void PhysicsWorld::SyncTransforms() { SyncMoved(false); }
 
 // ---- step ---------------------------------------------------------------
 
 void PhysicsWorld::OnPhysicsStep(float dt) {
-    SyncAll(true);
+    SyncMoved(true);
     bt_->world.stepSimulation(dt, 0);
 
     // Dynamic bodies move their nodes.
-    for (Collider* c : colliders_) {
-        if (!c->dynamic_) continue;
+    for (Collider* c : dynamics_) {
         const btTransform& t = c->object_->getWorldTransform();
-        const glm::quat r = Glm(t.getRotation());
-        const glm::vec3 centre = Glm(t.getOrigin());
+        const glm::quat r = ToGlm(t.getRotation());
+        const glm::vec3 centre = ToGlm(t.getOrigin());
         SceneNode& node = c->Owner().Node();
         const glm::vec3 offset = r * (c->center_ * node.WorldScale());
         node.SetPositionAndRotation(centre - offset, r);
@@ -341,53 +362,19 @@ void PhysicsWorld::OnPhysicsStep(float dt) {
         c->worldRotation_ = r;
     }
 
-    CollectTouching();
-
     // Compare with the previous step: ends, then begins, in key order.
-    events_.clear();
-    size_t i = 0, j = 0;
-    while (i < pairs_.size() || j < touching_.size()) {
-        if (j == touching_.size() || (i < pairs_.size() && pairs_[i].key < touching_[j].key)) {
-            Event e{pairs_[i], false, {}};
-            e.contact.thisCollider = pairs_[i].a;
-            e.contact.collider = pairs_[i].b;
-            events_.push_back(e);
-            ++i;
-        } else if (i == pairs_.size() || touching_[j].key < pairs_[i].key) {
-            events_.push_back(Event{touching_[j], true, ContactOf(touching_[j])});
-            ++j;
-        } else {
-            ++i;
-            ++j;
-        }
-    }
-    pairs_.swap(touching_);
-    if (events_.empty()) return;
-    std::stable_partition(events_.begin(), events_.end(), [](const Event& e) { return !e.begin; });
-
+    const size_t from = events_.size();
+    CollectTouching();
+    std::sort(events_.begin() + static_cast<long>(from), events_.end(), [](const Event& x, const Event& y) {
+        return x.begin != y.begin ? !x.begin : x.key < y.key;
+    });
     // Callbacks may disable colliders (which ends their pairs at once) or
-    // load a scene; re-check each event against the live pair set.
-    std::vector<Event> events;
-    events.swap(events_);
-    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> refs;
-    refs.reserve(events.size());
-    for (const Event& e : events) refs.emplace_back(Ref<Collider>(e.pair.a), Ref<Collider>(e.pair.b));
-    for (size_t k = 0; k < events.size(); ++k) {
-        if (!refs[k].first || !refs[k].second) continue;
-        const Event& e = events[k];
-        if (e.begin) {
-            auto it = std::lower_bound(pairs_.begin(), pairs_.end(), e.pair.key,
-                                       [](const Pair& p, uint64_t key) { return p.key < key; });
-            if (it == pairs_.end() || it->key != e.pair.key || it->a != e.pair.a || it->b != e.pair.b) continue;
-        }
-        DeliverPair(e.pair, e.begin, e.contact);
-    }
-    events.clear();
-    if (events_.capacity() < events.capacity()) events_.swap(events);
+    // load a scene; each event is re-checked when its turn comes.
+    DeliverEvents(from);
 }
 
 void PhysicsWorld::CollectTouching() {
-    touching_.clear();
+    ++stamp_;
     btDispatcher& d = bt_->dispatcher;
     const int n = d.getNumManifolds();
     for (int m = 0; m < n; ++m) {
@@ -402,68 +389,157 @@ void PhysicsWorld::CollectTouching() {
         if (!touching) continue;
         Collider* a = c0->id_ < c1->id_ ? c0 : c1;
         Collider* b = a == c0 ? c1 : c0;
-        touching_.push_back({(uint64_t(a->id_) << 32) | b->id_, a, b, a->isTrigger_ || b->isTrigger_, man});
+        const uint64_t key = (uint64_t(a->id_) << 32) | b->id_;
+        int32_t slot = pairIndex_.Find(key);
+        if (slot == PairIndex::kNone) {
+            slot = NewPair(key, *a, *b);
+            QueueEvent(pairs_[static_cast<size_t>(slot)], true);
+            ReadContact(man, *a, events_.back().contact);
+        }
+        pairs_[static_cast<size_t>(slot)].stamp = stamp_;
     }
-    std::sort(touching_.begin(), touching_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
-    touching_.erase(std::unique(touching_.begin(), touching_.end(),
-                                [](const Pair& x, const Pair& y) { return x.key == y.key; }),
-                    touching_.end());
+    // Pairs not seen this step have ended.
+    for (size_t s = 0; s < pairs_.size(); ++s) {
+        const PairRecord& p = pairs_[s];
+        if (!p.a || p.stamp == stamp_) continue;
+        if (p.announced) QueueEvent(p, false);
+        ReleasePair(static_cast<int32_t>(s));
+    }
 }
 
-// The pair's contact as seen from a, read from this step's manifold.
-Contact PhysicsWorld::ContactOf(const Pair& pair) const {
+int32_t PhysicsWorld::NewPair(uint64_t key, Collider& a, Collider& b) {
+    int32_t slot;
+    if (!freePairs_.empty()) {
+        slot = freePairs_.back();
+        freePairs_.pop_back();
+    } else {
+        slot = static_cast<int32_t>(pairs_.size());
+        pairs_.emplace_back();
+    }
+    PairRecord& p = pairs_[static_cast<size_t>(slot)];
+    p = PairRecord{};
+    p.key = key;
+    p.a = &a;
+    p.b = &b;
+    p.trigger = a.isTrigger_ || b.isTrigger_;
+    Collider* sides[2] = {&a, &b};
+    for (int s = 0; s < 2; ++s) {
+        Collider& c = *sides[s];
+        p.next[s] = c.firstPair_;
+        if (c.firstPair_ >= 0) {
+            PairRecord& head = pairs_[static_cast<size_t>(c.firstPair_)];
+            head.prev[head.a == &c ? 0 : 1] = slot;
+        }
+        c.firstPair_ = slot;
+    }
+    pairIndex_.Insert(key, slot);
+    return slot;
+}
+
+void PhysicsWorld::ReleasePair(int32_t slot) {
+    PairRecord& p = pairs_[static_cast<size_t>(slot)];
+    Collider* sides[2] = {p.a, p.b};
+    for (int s = 0; s < 2; ++s) {
+        Collider& c = *sides[s];
+        if (p.prev[s] >= 0) {
+            PairRecord& q = pairs_[static_cast<size_t>(p.prev[s])];
+            q.next[q.a == &c ? 0 : 1] = p.next[s];
+        } else {
+            c.firstPair_ = p.next[s];
+        }
+        if (p.next[s] >= 0) {
+            PairRecord& q = pairs_[static_cast<size_t>(p.next[s])];
+            q.prev[q.a == &c ? 0 : 1] = p.prev[s];
+        }
+    }
+    pairIndex_.Erase(p.key);
+    p.a = p.b = nullptr;
+    freePairs_.push_back(slot);
+}
+
+void PhysicsWorld::QueueEvent(const PairRecord& p, bool begin) {
+    Event& e = events_.emplace_back();
+    e.key = p.key;
+    e.a = p.a;
+    e.b = p.b;
+    e.bodyA = p.a->body_;
+    e.bodyB = p.b->body_;
+    e.trigger = p.trigger;
+    e.begin = begin;
+    for (Collider* c : {p.a, p.b}) {
+        ++c->pendingEvents_;
+        c->eventWorld_ = this;
+    }
+}
+
+void PhysicsWorld::Forget(Collider& c) {
+    for (Event& e : events_) {
+        if (e.a == &c) e.a = nullptr;
+        if (e.b == &c) e.b = nullptr;
+    }
+    c.pendingEvents_ = 0;
+    c.eventWorld_ = nullptr;
+}
+
+void PhysicsWorld::DeliverEvents(size_t from) {
+    const size_t end = events_.size();
+    for (size_t k = from; k < end; ++k) {
+        DeliverEvent(k);
+        const Event& e = events_[k];
+        for (Collider* c : {e.a, e.b})
+            if (c) --c->pendingEvents_;
+    }
+    events_.resize(from);
+}
+
+void PhysicsWorld::DeliverEvent(size_t k) {
+    {
+        const Event& e = events_[k];
+        if (!e.a || !e.b) return;
+        if (e.begin) {
+            // Ended by an earlier callback (a collider left the world): no begin.
+            const int32_t slot = pairIndex_.Find(e.key);
+            if (slot == PairIndex::kNone) return;
+            pairs_[static_cast<size_t>(slot)].announced = true;
+        }
+    }
+    DeliverSide(k, true);
+    DeliverSide(k, false);
+}
+
+// Calls the moments of one side's behaviours: the collider's object, and the
+// object of the body it moves with when that is another (a parent).
+void PhysicsWorld::DeliverSide(size_t k, bool sideA) {
+    auto gone = [&] { return !events_[k].a || !events_[k].b; };
+    if (gone()) return;
     Contact contact;
-    contact.thisCollider = pair.a;
-    contact.collider = pair.b;
-    const auto* man = static_cast<const btPersistentManifold*>(pair.manifold);
-    if (!man) return contact;
-    const bool swapped = man->getBody0() != pair.a->object_.get();
-    for (int p = 0; p < man->getNumContacts() && contact.pointCount < 4; ++p) {
-        const btManifoldPoint& pt = man->getContactPoint(p);
-        if (pt.getDistance() > kTouchDistance) continue;
-        ContactPoint& cp = contact.points[static_cast<size_t>(contact.pointCount++)];
-        // normalWorldOnB points from body1 toward body0.
-        const glm::vec3 normal = Glm(pt.m_normalWorldOnB);
-        cp.normal = swapped ? -normal : normal;
-        cp.point = Glm(swapped ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB());
-        cp.separation = pt.getDistance();
+    {
+        const Event& e = events_[k];
+        Collider* self = sideA ? e.a : e.b;
+        Collider* other = sideA ? e.b : e.a;
+        contact = e.contact;
+        contact.thisCollider = self;
+        contact.collider = other;
+        contact.body = sideA ? e.bodyB : e.bodyA;
+        if (!sideA) {
+            contact.relativeVelocity = -e.contact.relativeVelocity;
+            for (int p = 0; p < contact.pointCount; ++p) {
+                ContactPoint& cp = contact.points[static_cast<size_t>(p)];
+                cp.point = cp.point + cp.normal * cp.separation;  // onto a's surface
+                cp.normal = -cp.normal;
+            }
+        }
     }
-    auto velocity = [](const btCollisionObject* o) {
-        const btRigidBody* rb = btRigidBody::upcast(o);
-        return rb ? Glm(rb->getLinearVelocity()) : glm::vec3(0.0f);
-    };
-    contact.relativeVelocity = velocity(pair.b->object_.get()) - velocity(pair.a->object_.get());
-    return contact;
-}
-
-void PhysicsWorld::DeliverPair(const Pair& p, bool begin, const Contact& fromA) {
-    Ref<Collider> a(p.a), b(p.b);
-    if (!a || !b) return;
-    Deliver(*p.a, *p.b, p.trigger, begin, fromA);
-    if (!a || !b) return;
-    Contact fromB = fromA;
-    fromB.thisCollider = p.b;
-    fromB.collider = p.a;
-    fromB.relativeVelocity = -fromA.relativeVelocity;
-    for (int k = 0; k < fromB.pointCount; ++k) {
-        ContactPoint& cp = fromB.points[static_cast<size_t>(k)];
-        cp.point = cp.point + cp.normal * cp.separation;  // onto a's surface
-        cp.normal = -cp.normal;
-    }
-    Deliver(*p.b, *p.a, p.trigger, begin, fromB);
-}
-
-void PhysicsWorld::Deliver(Collider& self, Collider& other, bool trigger, bool begin, const Contact& contact) {
-    Contact c = contact;
-    c.body = other.AttachedBody();
-    Ref<Collider> otherRef(&other);
+    const bool trigger = events_[k].trigger;
+    const bool begin = events_[k].begin;
+    // A target is the collider's object or an ancestor: it can only be freed
+    // together with the collider, which nulls the event.
     auto deliverTo = [&](SceneObject& target) {
         if (!target.IsAlive() || target.IsDestroyRequested() || !target.IsActiveInTree()) return;
-        Ref<SceneObject> targetRef(&target);
-        for (size_t i = 0; i < target.Components().size(); ++i) {
-            if (!targetRef || !otherRef) return;
+        for (size_t i = 0; !gone() && i < target.Components().size(); ++i) {
             Component* comp = target.Components()[i].get();
             if (!comp->IsAlive() || !comp->IsActiveAndEnabled()) continue;
+            Collider& other = *contact.collider;
             if (trigger) {
                 if (begin)
                     runtime_.Invoke(*comp, "OnTriggerBegin", [&] { comp->OnTriggerBegin(other); });
@@ -471,17 +547,39 @@ void PhysicsWorld::Deliver(Collider& self, Collider& other, bool trigger, bool b
                     runtime_.Invoke(*comp, "OnTriggerEnd", [&] { comp->OnTriggerEnd(other); });
             } else {
                 if (begin)
-                    runtime_.Invoke(*comp, "OnContactBegin", [&] { comp->OnContactBegin(c); });
+                    runtime_.Invoke(*comp, "OnContactBegin", [&] { comp->OnContactBegin(contact); });
                 else
-                    runtime_.Invoke(*comp, "OnContactEnd", [&] { comp->OnContactEnd(c); });
+                    runtime_.Invoke(*comp, "OnContactEnd", [&] { comp->OnContactEnd(contact); });
             }
         }
     };
-    Ref<Collider> selfRef(&self);
-    RigidBody* body = self.AttachedBody();
+    SceneObject& owner = contact.thisCollider->Owner();
+    RigidBody* body = sideA ? events_[k].bodyA : events_[k].bodyB;
     SceneObject* bodyOwner = body ? &body->Owner() : nullptr;
-    deliverTo(self.Owner());
-    if (bodyOwner && selfRef && bodyOwner != &self.Owner()) deliverTo(*bodyOwner);
+    deliverTo(owner);
+    if (bodyOwner && !gone() && bodyOwner != &owner) deliverTo(*bodyOwner);
+}
+
+// The contact points and relative velocity of a manifold as seen from a.
+void PhysicsWorld::ReadContact(const void* manifold, const Collider& a, Contact& contact) const {
+    const auto* man = static_cast<const btPersistentManifold*>(manifold);
+    const bool swapped = man->getBody0() != a.object_.get();
+    for (int p = 0; p < man->getNumContacts() && contact.pointCount < 4; ++p) {
+        const btManifoldPoint& pt = man->getContactPoint(p);
+        if (pt.getDistance() > kTouchDistance) continue;
+        ContactPoint& cp = contact.points[static_cast<size_t>(contact.pointCount++)];
+        // normalWorldOnB points from body1 toward body0.
+        const glm::vec3 normal = ToGlm(pt.m_normalWorldOnB);
+        cp.normal = swapped ? -normal : normal;
+        cp.point = ToGlm(swapped ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB());
+        cp.separation = pt.getDistance();
+    }
+    auto velocity = [](const btCollisionObject* o) {
+        const btRigidBody* rb = btRigidBody::upcast(o);
+        return rb ? ToGlm(rb->getLinearVelocity()) : glm::vec3(0.0f);
+    };
+    const btCollisionObject* other = man->getBody0() == a.object_.get() ? man->getBody1() : man->getBody0();
+    contact.relativeVelocity = velocity(other) - velocity(a.object_.get());
 }
 
 // ---- queries ------------------------------------------------------------
@@ -531,13 +629,13 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     SyncTransforms();
     const glm::vec3 dir = direction / len;
     const float reach = std::min(maxDistance, kLongestRay);
-    const btVector3 from = Bt(origin), to = Bt(origin + dir * reach);
+    const btVector3 from = ToBullet(origin), to = ToBullet(origin + dir * reach);
     RayFilter cb(from, to, layerMask, settings_.QueriesHitTriggers());
     bt_->world.rayTest(from, to, cb);
     if (!cb.hasHit()) return false;
     hit.collider = Ref<Collider>(static_cast<Collider*>(cb.m_collisionObject->getUserPointer()));
-    hit.point = Glm(cb.m_hitPointWorld);
-    hit.normal = glm::normalize(Glm(cb.m_hitNormalWorld));
+    hit.point = ToGlm(cb.m_hitPointWorld);
+    hit.normal = glm::normalize(ToGlm(cb.m_hitNormalWorld));
     hit.distance = cb.m_closestHitFraction * reach;
     return true;
 }
@@ -574,7 +672,7 @@ int PhysicsWorld::OverlapSphere(const glm::vec3& centre, float radius, std::span
     collect.radius = radius;
     collect.out = &candidates_;
     const btVector3 r(radius, radius, radius);
-    bt_->broadphase.aabbTest(Bt(centre) - r, Bt(centre) + r, collect);
+    bt_->broadphase.aabbTest(ToBullet(centre) - r, ToBullet(centre) + r, collect);
     std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& x, const Candidate& y) {
         return x.distance != y.distance ? x.distance < y.distance : x.id < y.id;
     });
@@ -589,22 +687,22 @@ bool PhysicsWorld::SweepCapsule(CharacterCapsule& capsule, const glm::vec3& from
     const ColliderGeometry& g = capsule.geometry_;
     const float skin = capsule.SkinWidth();
     const float radius = std::max(1e-3f, g.radius - skin);
-    std::unique_ptr<btConvexShape> shape;
-    if (g.axis == 0)
-        shape = std::make_unique<btCapsuleShapeX>(radius, 2.0f * g.halfHeight);
-    else if (g.axis == 2)
-        shape = std::make_unique<btCapsuleShapeZ>(radius, 2.0f * g.halfHeight);
-    else
-        shape = std::make_unique<btCapsuleShape>(radius, 2.0f * g.halfHeight);
-    const btQuaternion rot = Bt(capsule.worldRotation_);
-    const btTransform a(rot, Bt(from)), b(rot, Bt(to));
+    const btQuaternion rot = ToBullet(capsule.worldRotation_);
+    const btTransform a(rot, ToBullet(from)), b(rot, ToBullet(to));
     SweepFilter cb(a.getOrigin(), b.getOrigin());
     cb.self = capsule.object_.get();
     cb.layers = settings_.CollisionMask(capsule.layer_);
-    bt_->world.convexSweepTest(shape.get(), a, b, cb, 0.0f);
+    // The sweep shape lives on the stack: a move allocates nothing.
+    auto sweep = [&](auto&& shape) { bt_->world.convexSweepTest(&shape, a, b, cb, 0.0f); };
+    if (g.axis == 0)
+        sweep(btCapsuleShapeX(radius, 2.0f * g.halfHeight));
+    else if (g.axis == 2)
+        sweep(btCapsuleShapeZ(radius, 2.0f * g.halfHeight));
+    else
+        sweep(btCapsuleShape(radius, 2.0f * g.halfHeight));
     if (!cb.hasHit()) return false;
     fraction = cb.m_closestHitFraction;
-    normal = glm::normalize(Glm(cb.m_hitNormalWorld));
+    normal = glm::normalize(ToGlm(cb.m_hitNormalWorld));
     return true;
 }
 

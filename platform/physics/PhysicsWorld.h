@@ -9,6 +9,14 @@
 // to their nodes, then calls contact and trigger begin/end on the behaviours
 // of both objects. Queries first copy the current node poses in, so they see
 // objects where scripts put them this frame.
+//
+// Cost follows change: colliders hear their nodes change (SceneNode::Watcher)
+// and wait in a list until the next sync, so a sync, query or character move
+// costs what moved since the last one, not the size of the world. Touching
+// pairs live in a keyed table with a list per collider, so finding begins and
+// ends costs the pairs Bullet reports, and removing a collider costs its own
+// pairs. Steady state (pairs coming and going at a steady count) allocates
+// nothing.
 
 #include <cstdint>
 #include <functional>
@@ -23,6 +31,7 @@
 #include "platform/core/Subsystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Contact.h"
+#include "platform/physics/PairIndex.h"
 #include "platform/physics/PhysicsSettings.h"
 
 namespace platform {
@@ -72,62 +81,88 @@ public:
     // are left as they were.
     int OverlapSphere(const glm::vec3& centre, float radius, std::span<Ref<Collider>> results);
     int OverlapSphere(const glm::vec3& centre, float radius, std::span<Ref<Collider>> results, uint32_t layerMask);
-    // Copies every collider's node pose into the world now.
+    // Copies the node poses that changed since the last sync into the world.
     void SyncTransforms();
 
     size_t ColliderCount() const { return colliders_.size(); }
     // Touching pairs after the last step (solid and trigger).
-    size_t PairCount() const { return pairs_.size(); }
+    size_t PairCount() const { return pairIndex_.Size(); }
+    // Colliders waiting to be synced (moved, rescaled or re-layered nodes).
+    size_t PendingSyncCount() const { return dirty_.size() - dirtyHead_; }
     void ForEachCollider(const std::function<void(Collider&)>& fn) const;
 
     // Engine internals (colliders, bodies, character capsules).
     void Add(Collider& c);
     void Remove(Collider& c);
+    // The collider's node changed: sync it before the next query or step.
+    void MarkMoved(Collider& c);
+    // A collider named by undelivered events is being freed.
+    void Forget(Collider& c);
     bool SweepCapsule(CharacterCapsule& capsule, const glm::vec3& from, const glm::vec3& to, float& fraction,
                       glm::vec3& normal);
 
 private:
-    struct Pair {
-        uint64_t key;  // (smaller id << 32) | larger id
-        Collider* a;
-        Collider* b;
-        bool trigger;
-        // This step's manifold of the pair (touching scratch only).
-        const void* manifold = nullptr;
+    // A touching pair; a has the smaller id. Each record sits in two lists,
+    // one per collider (side 0 is a's, side 1 is b's).
+    struct PairRecord {
+        uint64_t key = 0;  // (a's id << 32) | b's id
+        Collider* a = nullptr;  // null while the slot is free
+        Collider* b = nullptr;
+        bool trigger = false;
+        bool announced = false;  // its begin has been delivered (or is being)
+        uint32_t stamp = 0;      // last step it was seen touching
+        int32_t next[2] = {-1, -1};
+        int32_t prev[2] = {-1, -1};
     };
     struct Event {
-        Pair pair;
+        uint64_t key;
+        // Nulled when a collider is freed before the event is delivered.
+        Collider* a;
+        Collider* b;
+        RigidBody* bodyA;  // bodies the colliders moved with when the event arose
+        RigidBody* bodyB;
+        bool trigger;
         bool begin;
-        Contact contact;  // as seen from a
+        Contact contact;  // points and velocity as seen from a
     };
     struct Bullet;
 
     static bool Allowed(const Collider& a, const Collider& b);
     void Sync(Collider& c, bool inStep);
-    void SyncAll(bool inStep);
-    Contact ContactOf(const Pair& p) const;
+    void SyncMoved(bool inStep);
+    void ReadContact(const void* manifold, const Collider& a, Contact& contact) const;
     void Build(Collider& c);
     void SpreadBounds(Collider& c);
     void CollectTouching();
-    void Dispatch(const Event& e);
-    void DeliverPair(const Pair& p, bool begin, const Contact& fromA);
-    void Deliver(Collider& self, Collider& other, bool trigger, bool begin, const Contact& contact);
+    int32_t NewPair(uint64_t key, Collider& a, Collider& b);
+    void ReleasePair(int32_t slot);
+    void QueueEvent(const PairRecord& p, bool begin);
+    void DeliverEvents(size_t from);
+    void DeliverEvent(size_t k);
+    void DeliverSide(size_t k, bool sideA);
 
     Runtime& runtime_;
     PhysicsSettings settings_;
     std::unique_ptr<Bullet> bt_;
     std::vector<Collider*> colliders_;
+    std::vector<Collider*> dynamics_;  // colliders that carry a dynamic body
     uint32_t nextId_ = 1;
-    std::vector<Pair> pairs_;    // sorted by key
-    std::vector<Pair> touching_; // scratch, this step
-    std::vector<Event> events_;  // scratch
+    std::vector<PairRecord> pairs_;  // slots
+    std::vector<int32_t> freePairs_;
+    PairIndex pairIndex_;
+    uint32_t stamp_ = 0;
+    // Colliders to sync, in the order they changed; removed ones are nulled.
+    std::vector<Collider*> dirty_;
+    size_t dirtyHead_ = 0;
+    // Events being delivered; callbacks that end pairs append and deliver
+    // their own past the end of the outer range.
+    std::vector<Event> events_;
     struct Candidate {
         float distance;
         uint32_t id;
         Collider* collider;
     };
     std::vector<Candidate> candidates_;  // scratch of OverlapSphere
-    bool dispatching_ = false;
 };
 
 }  // namespace platform

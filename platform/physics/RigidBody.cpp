@@ -5,15 +5,11 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace platform {
-
-namespace {
-btVector3 Bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-glm::vec3 Glm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-}  // namespace
 
 void RigidBody::SetMass(float mass) {
     if (!(mass > 0.0f)) throw ArgumentOutOfRangeException("Mass must be greater than 0.");
@@ -33,44 +29,44 @@ void RigidBody::SetUseGravity(bool use) {
 }
 
 glm::vec3 RigidBody::Velocity() const {
-    if (bullet_) return Glm(bullet_->getLinearVelocity());
+    if (bullet_) return ToGlm(bullet_->getLinearVelocity());
     // Kinematic: the first collider of the body reports its node's motion.
     if (HasOwner())
         for (Collider* c : Owner().FindComponentsInSubtree<Collider>())
             if (c->IsInWorld() && c->AttachedBody() == this)
-                if (auto* rb = btRigidBody::upcast(c->object_.get())) return Glm(rb->getLinearVelocity());
+                if (auto* rb = btRigidBody::upcast(c->object_.get())) return ToGlm(rb->getLinearVelocity());
     return pendingVelocity_;
 }
 
 void RigidBody::SetVelocity(const glm::vec3& v) {
     pendingVelocity_ = v;
     if (bullet_) {
-        bullet_->setLinearVelocity(Bt(v));
+        bullet_->setLinearVelocity(ToBullet(v));
         bullet_->activate(true);
     }
 }
 
 glm::vec3 RigidBody::AngularVelocity() const {
-    return bullet_ ? Glm(bullet_->getAngularVelocity()) : pendingAngular_;
+    return bullet_ ? ToGlm(bullet_->getAngularVelocity()) : pendingAngular_;
 }
 
 void RigidBody::SetAngularVelocity(const glm::vec3& w) {
     pendingAngular_ = w;
     if (bullet_) {
-        bullet_->setAngularVelocity(Bt(w));
+        bullet_->setAngularVelocity(ToBullet(w));
         bullet_->activate(true);
     }
 }
 
 void RigidBody::AddImpulse(const glm::vec3& impulse) {
     if (!bullet_) return;
-    bullet_->applyCentralImpulse(Bt(impulse));
+    bullet_->applyCentralImpulse(ToBullet(impulse));
     bullet_->activate(true);
 }
 
 void RigidBody::AddForce(const glm::vec3& force) {
     if (!bullet_) return;
-    bullet_->applyCentralForce(Bt(force));
+    bullet_->applyCentralForce(ToBullet(force));
     bullet_->activate(true);
 }
 
@@ -108,7 +104,7 @@ void RigidBody::ApplySettings() {
     bullet_->updateInertiaTensor();
     if (useGravity_) {
         bullet_->setFlags(bullet_->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
-        if (auto* w = GetRuntime().FindSubsystem<PhysicsWorld>()) bullet_->setGravity(Bt(w->Settings().Gravity()));
+        if (auto* w = GetRuntime().FindSubsystem<PhysicsWorld>()) bullet_->setGravity(ToBullet(w->Settings().Gravity()));
     } else {
         bullet_->setFlags(bullet_->getFlags() | BT_DISABLE_WORLD_GRAVITY);
         bullet_->setGravity(btVector3(0, 0, 0));

@@ -1,5 +1,7 @@
 #include "Physic/RaycastHits.h"
 
+#include "Engine/Input/InputInfo.h"
+
 #include "platform/core/Exceptions.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -7,10 +9,7 @@
 
 namespace Physic {
 
-glm::vec3 RaycastHits::PointerPosition() {
-    const glm::vec2 p = platform::Runtime::Current().GetPointer().Position();
-    return {p.x, p.y, 0.0f};
-}
+glm::vec3 RaycastHits::PointerPosition() { return Engine::Input::InputInfo::PointerPosition(); }
 
 RaycastHits::Results RaycastHits::GetRaycastResults(GraphicRaycaster graphicRaycaster) {
     return GetRaycastResults(std::move(graphicRaycaster), PointerPosition());

@@ -55,6 +55,7 @@ public:
         return o ? o->FindComponent<T>() : nullptr;
     }
 
+    // The pointer in screen pixels (Engine::Input::InputInfo::PointerPosition).
     static glm::vec3 PointerPosition();
 
 private:

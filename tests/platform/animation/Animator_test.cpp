@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "AnimationFixture.h"
+#include "platform/animation/AnimationSystem.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/StateScript.h"
 #include "platform/core/Behaviour.h"
@@ -221,4 +222,151 @@ TEST_F(AnimatorTest, TheShippedCharacterControllerLoadsWithItsStatesAndAttackEve
     const auto& attack = c.Clips()[static_cast<size_t>(c.States()[static_cast<size_t>(c.FindState("Attack"))].clip)];
     ASSERT_EQ(attack.events.size(), 1u);
     EXPECT_EQ(attack.events[0].method, "OnAttack");
+}
+
+// ---- model swaps -------------------------------------------------------
+
+TEST_F(AnimatorTest, ReplacingTheControllerOfARunningAnimatorKeepsItRunning) {
+    Frames(1);
+    Anim().SetBool("Run", true);
+    Anim().SetFloat("ScaleFactor", 2.0f);
+    Frames(1);  // Run entered
+    Anim().Update(0.0625f);  // 0.125 s into the half-second clip at double speed
+    ASSERT_TRUE(In("Run"));
+    StateLog().clear();
+    auto& large = rt->Assets().Load<AnimationController>("animation/CharacterLarge");
+    Anim().ReplaceController(&large);
+    EXPECT_EQ(Anim().Controller(), &large);
+    EXPECT_TRUE(In("Run"));
+    EXPECT_NEAR(Anim().CurrentState().normalizedTime, 0.25f, 1e-6f);
+    EXPECT_TRUE(Anim().GetBool("Run"));
+    EXPECT_EQ(Anim().GetFloat("ScaleFactor"), 2.0f);
+    EXPECT_EQ(Anim().GetFloat("Stride"), 0.5f);  // only in the new one: its default
+    EXPECT_EQ(StateLog(), (std::vector<std::string>{"run.exit", "run.enter"}));
+    EXPECT_NEAR(Body().LocalScale().x, 4.0f, 1e-5f);  // the new clip's pose at once
+    Frames(4);
+    EXPECT_TRUE(In("Run"));
+    EXPECT_EQ(StateLog().size(), 2u);
+}
+
+TEST_F(AnimatorTest, AReplacedControllerWithoutTheStateStartsInItsDefault) {
+    Frames(1);
+    Anim().SetInteger("Level", 3);
+    Frames(1);
+    ASSERT_TRUE(In("Dance"));
+    Anim().ReplaceController(&rt->Assets().Load<AnimationController>("animation/CharacterLarge"));
+    // The large controller has a Dance state too; take one that has not.
+    auto controller = std::make_unique<AnimationController>();
+    LoadContext ctx(rt, "Small.json");
+    controller->ReadJson(nlohmann::json::parse(R"({"parameters": [{"name": "Level", "kind": "int"}],
+        "defaultState": "Stand", "states": [{"name": "Stand"}]})"),
+                         ctx);
+    auto& small = static_cast<AnimationController&>(rt->Assets().Adopt("Small", std::move(controller)));
+    Anim().ReplaceController(&small);
+    Frames(1);
+    EXPECT_TRUE(In("Stand"));
+    EXPECT_EQ(Anim().GetInteger("Level"), 3);
+}
+
+TEST_F(AnimatorTest, RebindingAfterTheModelWasReplacedMovesTheNewNodesAndKeepsTheState) {
+    Frames(1);
+    Anim().SetBool("Run", true);
+    Frames(2);  // Run, 0.25 s in: a quarter turn
+    ASSERT_TRUE(In("Run"));
+    SceneObject& old = Body().Owner();
+    old.SetName("OldBody");  // hidden, kept for later: it gets its pose back
+    SceneObject& fresh = rt->CreateObject("Body", &Obj("Model"));
+    Anim().Rebind();
+    EXPECT_EQ(old.Node().LocalRotation(), glm::quat(1, 0, 0, 0));
+    Anim().Update(0.125f);  // 0.375 s: half way back from the quarter turn
+    EXPECT_TRUE(In("Run"));
+    EXPECT_TRUE(Anim().GetBool("Run"));
+    EXPECT_NEAR(glm::degrees(glm::eulerAngles(fresh.Node().LocalRotation()).y), 45.0f, 1e-3f);
+    EXPECT_EQ(old.Node().LocalRotation(), glm::quat(1, 0, 0, 0));
+}
+
+TEST_F(AnimatorTest, AModelShownAgainStartsOverInItsDefaultState) {
+    Frames(1);
+    Anim().SetBool("Run", true);
+    Frames(2);
+    ASSERT_TRUE(In("Run"));
+    Obj("Model").SetActive(false);
+    Frames(2);
+    StateLog().clear();
+    Obj("Model").SetActive(true);
+    EXPECT_EQ(rt->GetSubsystem<AnimationSystem>().AnimatorCount(), 1u);
+    EXPECT_FALSE(Anim().GetBool("Run"));
+    Frames(1);
+    EXPECT_TRUE(In("Idle"));
+    EXPECT_EQ(StateLog(), (std::vector<std::string>{"idle.enter"}));
+}
+
+// ---- event receivers and warnings --------------------------------------
+
+namespace {
+// Loads an empty scene at once from an animation event: the animator that
+// fires it is freed inside the call.
+class SceneSwitcher : public Behaviour {
+public:
+    static void Describe(TypeBuilder<SceneSwitcher>& t) { t.Method("OnHit", &SceneSwitcher::OnHit); }
+    void OnHit() { GetRuntime().LoadSceneFromJson("Empty", R"({"objects": []})"); }
+};
+}  // namespace
+PLATFORM_REGISTER_COMPONENT(SceneSwitcher, "Test.SceneSwitcher")
+
+TEST_F(AnimatorTest, ReceiversFollowComponentsAddedRemovedAndDisabled) {
+    Load(R"({"name": "Bare", "components": [{"type": "Platform.Animator", "controller": {"asset": "animation/Character"}}],
+             "children": [{"name": "Body"}]}, {"name": "Other", "components": [{"type": "Test.HitCounter"}]})");
+    SceneObject& bare = Obj("Bare");
+    Animator& a = *bare.FindComponent<Animator>();
+    a.Update(0.5f);  // OnStep at 0.25: nobody receives it yet
+    HitCounter& first = bare.AddComponent<HitCounter>();
+    a.Update(1.0f);
+    EXPECT_EQ(first.steps, 1);
+    first.SetEnabled(false);
+    a.Update(1.0f);
+    EXPECT_EQ(first.steps, 1);
+    rt->Destroy(first);
+    Frames(1);  // removed at the end of the frame
+    HitCounter& second = bare.AddComponent<HitCounter>();
+    a.Update(1.0f);
+    EXPECT_EQ(second.steps, 1);
+    a.SetEventReceiver(&Obj("Other"));
+    a.Update(1.0f);
+    EXPECT_EQ(second.steps, 1);
+    EXPECT_EQ(Obj("Other").FindComponent<HitCounter>()->steps, 1);
+}
+
+TEST_F(AnimatorTest, AMissingReceiverOrParameterIsWarnedOncePerControllerAndName) {
+    Load(R"({"name": "A", "components": [{"type": "Platform.Animator", "controller": {"asset": "animation/Character"}}]},
+            {"name": "B", "components": [{"type": "Platform.Animator", "controller": {"asset": "animation/Character"}}]})");
+    std::vector<std::string> warnings;
+    rt->GetLog().Subscribe([&](const LogMessage& m) {
+        if (m.level == LogLevel::Warning && m.text.find("does not have") == std::string::npos) warnings.push_back(m.text);
+    });
+    for (int i = 0; i < 8; ++i) {
+        for (const char* name : {"A", "B"}) {
+            Animator& a = *Obj(name).FindComponent<Animator>();
+            a.SetBool("Nope", true);
+            a.SetFloat("Run", 1.0f);  // Run is a bool
+            a.Update(1.0f);           // one OnStep per pass, received by nobody
+        }
+    }
+    ASSERT_EQ(warnings.size(), 3u) << ::testing::PrintToString(warnings);
+    EXPECT_NE(warnings[0].find("no bool parameter"), std::string::npos);
+    EXPECT_NE(warnings[1].find("no float parameter"), std::string::npos);
+    EXPECT_NE(warnings[2].find("'OnStep' of clip 'Idle' has no receiver on 'A'"), std::string::npos);
+}
+
+TEST_F(AnimatorTest, AnEventThatFreesItsAnimatorEndsTheUpdateSafely) {
+    Load(R"({"name": "Switch", "components": [{"type": "Platform.Animator", "controller": {"asset": "animation/Character"}},
+             {"type": "Test.SceneSwitcher"}], "children": [{"name": "Body"}]})");
+    Animator& a = *Obj("Switch").FindComponent<Animator>();
+    Frames(1);
+    a.SetTrigger("Attack");
+    Frames(1);
+    ASSERT_TRUE(a.CurrentState().IsName("Attack"));
+    Frames(2);  // OnHit at 0.4 s loads another scene inside the animation update
+    EXPECT_EQ(rt->ActiveScene()->Roots().size(), 0u);
+    Frames(1);
 }

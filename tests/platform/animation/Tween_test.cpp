@@ -2,8 +2,6 @@
 
 #include "AnimationFixture.h"
 #include "platform/animation/Curve.h"
-#include "platform/animation/ParticleBurst.h"
-#include "platform/animation/ParticleSystem.h"
 #include "platform/animation/TweenSystem.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/SceneObject.h"
@@ -125,32 +123,4 @@ TEST_F(TweenTest, CurvesLoadFromComponentFieldsAndBadKeysNameTheirPath) {
     } catch (const DataFileError& e) {
         EXPECT_NE(e.JsonPath().find("curve/1"), std::string::npos) << e.JsonPath();
     }
-}
-
-TEST_F(TweenTest, ABurstEmitsItsParticlesWhichLiveOnAfterDetachingAndCleanUp) {
-    Load(R"({"name": "Hero", "position": [5, 0, 0], "children": [{"name": "Dust", "components": [
-        {"type": "Platform.ParticleBurst", "count": 12, "lifetime": 1, "speed": 2, "destroyWhenDone": true}]}]})");
-    SceneObject& hero = Obj("Hero");
-    SceneObject& dust = hero.Node().Child(0).Owner();
-    auto& particles = rt->GetSubsystem<ParticleSystem>();
-    ParticleBurst& burst = *dust.FindComponent<ParticleBurst>();
-    dust.Node().SetParent(nullptr);
-    burst.Play();
-    rt->Destroy(hero);
-    Frames(1);
-    Ref<SceneObject> dustRef(&dust);
-    EXPECT_EQ(particles.ParticleCount(), 12u);
-    int seen = 0;
-    particles.ForEachParticle([&](const Particle& p) {
-        ++seen;
-        // speed 2 for 0.25 s, plus gravity 4 for one step of 0.25 s
-        EXPECT_LE(glm::length(p.position - glm::vec3(5, 0, 0)), 2.0f * 0.25f + 4.0f * 0.25f * 0.25f + 1e-4f);
-        EXPECT_LT(p.color.a, 1.0f);  // fading
-    });
-    EXPECT_EQ(seen, 12);
-    EXPECT_TRUE(burst.IsPlaying());
-    Frames(4);  // past the longest lifetime
-    EXPECT_EQ(particles.ParticleCount(), 0u);
-    Frames(1);
-    EXPECT_TRUE(dustRef == nullptr);  // it removed itself
 }

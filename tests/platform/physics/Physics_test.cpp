@@ -2,6 +2,9 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterCapsule.h"
 #include "platform/physics/LayerMask.h"
+#include "platform/physics/PairIndex.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
@@ -317,4 +321,224 @@ TEST_F(PhysicsTest, ACollidersShapeFollowsItsNodesScaleWithoutEndingItsPairs) {
     ASSERT_TRUE(World().Raycast({-4.5f, 5, 0}, {0, -1, 0}, hit));
     EXPECT_EQ(hit.collider->Owner().Name(), "Zone");
     EXPECT_NEAR(hit.point.y, 0.5f, 1e-3f);
+}
+
+// ---- incremental sync --------------------------------------------------
+
+TEST_F(PhysicsTest, AChangedColliderIsWhereItsNodeIsAtTheNextQuery) {
+    const char* scene = R"({"name": "Box", "components": [{"type": "Platform.BoxCollider"}]},
+        {"name": "Arm", "children": [{"name": "Hand", "components": [{"type": "Platform.SphereCollider"}]}],
+         "position": [0, 0, 10]},
+        {"name": "Holder", "position": [-5, 0, 10]})";
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        const char* moved;
+        glm::vec3 now;                    // where a ray straight down finds it
+        std::optional<glm::vec3> before;  // where it no longer is
+    };
+    const Case cases[] = {
+        {"node moved", [this] { Obj("Box").Node().SetPosition({5, 0, 0}); }, "Box", {5, 0, 0}, glm::vec3(0, 0, 0)},
+        {"node rescaled", [this] { Obj("Box").Node().SetLocalScale({6, 1, 1}); }, "Box", {2.5f, 0, 0}, {}},
+        {"parent moved", [this] { Obj("Arm").Node().SetPosition({3, 0, 10}); }, "Hand", {3, 0, 10},
+         glm::vec3(0, 0, 10)},
+        {"re-parented", [this] { Obj("Arm").Node().Child(0).SetParent(&Obj("Holder").Node(), false); }, "Hand",
+         {-5, 0, 10}, glm::vec3(0, 0, 10)},
+    };
+    const glm::vec3 up(0, 5, 0), down(0, -1, 0);
+    for (const Case& c : cases) {
+        Load(scene);
+        RaycastHit hit;
+        ASSERT_TRUE(World().Raycast((c.before ? *c.before : glm::vec3(0)) + up, down, hit)) << c.what;
+        c.change();
+        ASSERT_TRUE(World().Raycast(c.now + up, down, hit)) << c.what;
+        EXPECT_EQ(hit.collider->Owner().Name(), c.moved) << c.what;
+        if (c.before) {
+            EXPECT_FALSE(World().Raycast(*c.before + up, down, hit)) << c.what;
+        }
+    }
+}
+
+TEST_F(PhysicsTest, OnlyCollidersWhoseNodesChangedWaitForTheNextSync) {
+    std::string scene = R"({"name": "Arm", "children": [{"name": "Hand", "components": [
+        {"type": "Platform.SphereCollider"}]}], "components": [{"type": "Platform.BoxCollider"}]})";
+    for (int i = 0; i < 20; ++i)
+        scene += R"(, {"name": "Crate)" + std::to_string(i) + R"(", "components": [{"type": "Platform.BoxCollider"}]})";
+    Load(scene);
+    World().SyncTransforms();
+    EXPECT_EQ(World().PendingSyncCount(), 0u);
+    Obj("Crate3").Node().SetPosition({1, 0, 0});
+    Obj("Crate3").Node().SetPosition({2, 0, 0});  // twice before a sync: listed once
+    EXPECT_EQ(World().PendingSyncCount(), 1u);
+    Obj("Arm").Node().Rotate({0, 45, 0});  // the arm's box and the hand's sphere
+    EXPECT_EQ(World().PendingSyncCount(), 3u);
+    Obj("Crate4").SetLayer(0);  // unchanged
+    EXPECT_EQ(World().PendingSyncCount(), 3u);
+    Obj("Crate4").SetLayer(5);
+    EXPECT_EQ(World().PendingSyncCount(), 4u);
+    RaycastHit hit;
+    World().Raycast({0, 5, 0}, {0, -1, 0}, hit);
+    EXPECT_EQ(World().PendingSyncCount(), 0u);
+    // Read once synced: the next change is heard again.
+    Obj("Crate3").Node().SetPosition({3, 0, 0});
+    EXPECT_EQ(World().PendingSyncCount(), 1u);
+    // A collider that leaves the world while listed is dropped from the list.
+    Obj("Crate3").FindComponent<Collider>()->SetEnabled(false);
+    World().SyncTransforms();
+    EXPECT_EQ(World().PendingSyncCount(), 0u);
+    EXPECT_EQ(World().ColliderCount(), 21u);
+}
+
+TEST_F(PhysicsTest, ACharacterMoveLeavesOthersAloneAndIsSeenByTheNextMove) {
+    Load(R"({"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "Platform.BoxCollider", "size": [20, 1, 20]}]},
+            {"name": "A", "position": [0, 1, 0], "components": [{"type": "Platform.CharacterCapsule", "radius": 0.5, "height": 2}]},
+            {"name": "B", "position": [4, 1, 0], "components": [{"type": "Platform.CharacterCapsule", "radius": 0.5, "height": 2}]})");
+    auto* a = Obj("A").FindComponent<CharacterCapsule>();
+    auto* b = Obj("B").FindComponent<CharacterCapsule>();
+    const glm::vec3 bCentre = b->WorldCenter();
+    EXPECT_FALSE(a->Move({2, 0, 0}));
+    EXPECT_NEAR(Obj("A").Node().Position().x, 2.0f, 1e-4f);
+    EXPECT_EQ(Obj("B").Node().Position(), glm::vec3(4, 1, 0));
+    EXPECT_EQ(b->WorldCenter(), bCentre);
+    // B walks toward A's new place and stops against it (radii 0.5 + 0.5).
+    EXPECT_TRUE(b->Move({-2, 0, 0}));
+    EXPECT_NEAR(Obj("B").Node().Position().x, 3.0f, 0.03f);
+    EXPECT_GE(Obj("B").Node().Position().x, 3.0f - 1e-3f);
+}
+
+// ---- pairs -------------------------------------------------------------
+
+TEST_F(PhysicsTest, RemovingAColliderEndsExactlyItsOwnPairs) {
+    Load(R"({"name": "A", "components": [{"type": "Platform.SphereCollider"},
+             {"type": "Platform.RigidBody", "isKinematic": true}, {"type": "Test.Probe"}]},
+            {"name": "B", "position": [3, 0, 0], "components": [{"type": "Platform.SphereCollider"},
+             {"type": "Platform.RigidBody", "isKinematic": true}, {"type": "Test.Probe"}]},
+            {"name": "Near", "components": [{"type": "Platform.BoxCollider", "isTrigger": true}, {"type": "Test.Probe"}]},
+            {"name": "Shared", "position": [1.5, 0, 0], "components": [
+             {"type": "Platform.BoxCollider", "size": [2.5, 1, 1], "isTrigger": true}, {"type": "Test.Probe"}]})");
+    Step();
+    ASSERT_EQ(World().PairCount(), 3u);  // A-Near, A-Shared, B-Shared
+    Obj("A").FindComponent<Collider>()->SetEnabled(false);
+    EXPECT_EQ(World().PairCount(), 1u);
+    EXPECT_EQ(ProbeOf("A").heard, (std::vector<std::string>{"enter:Near", "enter:Shared", "exit:Near", "exit:Shared"}));
+    EXPECT_EQ(ProbeOf("Shared").heard, (std::vector<std::string>{"enter:A", "enter:B", "exit:A"}));
+    EXPECT_EQ(ProbeOf("B").heard, (std::vector<std::string>{"enter:Shared"}));
+    Step(3);  // the survivor's pair neither ends nor begins again
+    EXPECT_EQ(ProbeOf("B").heard, (std::vector<std::string>{"enter:Shared"}));
+    EXPECT_EQ(World().PairCount(), 1u);
+    Obj("A").FindComponent<Collider>()->SetEnabled(true);
+    Step();
+    EXPECT_EQ(World().PairCount(), 3u);
+    EXPECT_EQ(ProbeOf("A").heard.size(), 6u);
+}
+
+namespace {
+// On its first trigger enter: disables the collider of another object, or
+// replaces the whole scene.
+class Meddler : public Behaviour {
+public:
+    std::string disable;
+    bool loadScene = false;
+    int enters = 0;
+    void OnTriggerBegin(Collider&) override {
+        if (enters++ > 0) return;
+        if (loadScene) {
+            GetRuntime().LoadSceneFromJson("Empty", R"({"objects": []})");
+            return;  // this behaviour is gone now
+        }
+        if (!disable.empty()) GetRuntime().FindObjectByName(disable)->FindComponent<Collider>()->SetEnabled(false);
+    }
+};
+}  // namespace
+
+TEST_F(PhysicsTest, APairEndedBeforeItsBeginWasDeliveredStaysSilent) {
+    // Both movers enter the gate in one step; the first enter disables the
+    // second mover, whose pair then never began for anyone.
+    Load(R"({"name": "Gate", "components": [{"type": "Platform.BoxCollider", "size": [4, 1, 1], "isTrigger": true},
+             {"type": "Test.Probe"}]},
+            {"name": "First", "position": [-1, 0, 0], "components": [{"type": "Platform.SphereCollider", "radius": 0.4},
+             {"type": "Platform.RigidBody", "isKinematic": true}]},
+            {"name": "Second", "position": [1, 0, 0], "components": [{"type": "Platform.SphereCollider", "radius": 0.4},
+             {"type": "Platform.RigidBody", "isKinematic": true}, {"type": "Test.Probe"}]})");
+    auto& meddler = Obj("First").AddComponent<Meddler>();
+    meddler.disable = "Second";
+    Step();
+    EXPECT_EQ(ProbeOf("Gate").heard, (std::vector<std::string>{"enter:First"}));
+    EXPECT_TRUE(ProbeOf("Second").heard.empty());
+    EXPECT_EQ(World().PairCount(), 1u);
+}
+
+TEST_F(PhysicsTest, ASceneReplacedInsideACallbackDropsTheStepsRemainingEvents) {
+    Load(R"({"name": "Gate", "components": [{"type": "Platform.BoxCollider", "size": [4, 1, 1], "isTrigger": true}]},
+            {"name": "First", "position": [-1, 0, 0], "components": [{"type": "Platform.SphereCollider", "radius": 0.4},
+             {"type": "Platform.RigidBody", "isKinematic": true}]},
+            {"name": "Second", "position": [1, 0, 0], "components": [{"type": "Platform.SphereCollider", "radius": 0.4},
+             {"type": "Platform.RigidBody", "isKinematic": true}, {"type": "Test.Probe"}]})");
+    Obj("First").AddComponent<Meddler>().loadScene = true;
+    Step();  // the second enter names freed colliders: skipped (AddressSanitizer checks)
+    EXPECT_EQ(World().ColliderCount(), 0u);
+    EXPECT_EQ(World().PairCount(), 0u);
+    Step(2);
+}
+
+// ---- child colliders and layers ----------------------------------------
+
+TEST_F(PhysicsTest, AChildTriggerReportsToTheBodysObjectOnlyWhenTheParentCarriesTheBody) {
+    World().LoadSettings(std::string(HUBRUSH_TEST_ASSETS) + "/physics/Physics.json");
+    struct Case {
+        const char* what;
+        const char* fighterComponents;
+        int finderLayer;
+        std::vector<std::string> fighterHears, finderHears;
+    };
+    const std::vector<std::string> panel{"enter:Panel"};
+    const Case cases[] = {
+        {"kinematic body on the parent", R"({"type": "Platform.RigidBody", "isKinematic": true}, )", 8, panel, panel},
+        {"no body: the finder is static", "", 8, {}, {}},
+        {"finder on a layer blocked from the panel's", R"({"type": "Platform.RigidBody", "isKinematic": true}, )", 9,
+         {}, {}},
+    };
+    for (const Case& c : cases) {
+        Load(std::string(R"({"name": "Fighter", "components": [)") + c.fighterComponents + R"({"type": "Test.Probe"}],
+              "children": [{"name": "Finder", "layer": )" + std::to_string(c.finderLayer) + R"(, "components": [
+                {"type": "Platform.SphereCollider", "radius": 2, "isTrigger": true}, {"type": "Test.Probe"}]}]},
+             {"name": "Panel", "layer": 8, "position": [2, 0, 0], "components": [
+                {"type": "Platform.BoxCollider", "isTrigger": true}, {"type": "Test.Probe"}]})");
+        Step(2);
+        EXPECT_EQ(ProbeOf("Fighter").heard, c.fighterHears) << c.what;
+        EXPECT_EQ(Obj("Fighter").Node().Child(0).Owner().FindComponent<Probe>()->heard, c.finderHears) << c.what;
+        EXPECT_EQ(ProbeOf("Panel").heard.size(), c.finderHears.size()) << c.what;
+    }
+}
+
+// ---- pair index --------------------------------------------------------
+
+TEST(PairIndex, FindsEveryKeyAfterInsertsAndErasesInAnyOrder) {
+    PairIndex index;
+    std::map<uint64_t, int32_t> model;
+    uint64_t state = 12345;
+    auto next = [&] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return state >> 33;
+    };
+    // Keys from a small range collide often, which exercises the probe runs
+    // and the backward shift on erase (also across the table's end).
+    for (int round = 0; round < 20000; ++round) {
+        const uint64_t key = (next() % 700) << 32 | (next() % 3);
+        if (next() % 3 == 0) {
+            index.Erase(key);
+            model.erase(key);
+        } else {
+            const auto value = static_cast<int32_t>(next() % 100000);
+            index.Insert(key, value);
+            model[key] = value;
+        }
+    }
+    EXPECT_EQ(index.Size(), model.size());
+    for (uint64_t k = 0; k < 700; ++k)
+        for (uint64_t j = 0; j < 3; ++j) {
+            const uint64_t key = k << 32 | j;
+            auto it = model.find(key);
+            EXPECT_EQ(index.Find(key), it == model.end() ? PairIndex::kNone : it->second) << key;
+        }
 }

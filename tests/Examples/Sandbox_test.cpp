@@ -3,16 +3,17 @@
 #include <filesystem>
 #include <memory>
 
-
 #include "platform/core/Runtime.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/sandbox/SandboxComponents.h"
 #include "platform/render/ui/UiText.h"
 #include "support/TestRuntime.h"
 
+#include "Examples/SandboxClickMover.h"
+
 using namespace platform;
+using Examples::SandboxClickMover;
 
 class SandboxTest : public ::testing::Test {
 protected:

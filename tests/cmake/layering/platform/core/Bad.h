@@ -1,0 +1,4 @@
+#pragma once
+
+#include "platform/core/Fine.h"
+#include "Engine/Thing.h"

@@ -1,0 +1,2 @@
+#pragma once
+// The game folder of the layering fixture.
