@@ -36,7 +36,7 @@ class GuardedFiles final : public platform::FileLayer {
 public:
     explicit GuardedFiles(fs::path data) : data_(std::move(data)) {}
 
-    int ReadFile(const std::string& p, std::string& out) override { return real_.ReadFile(p, out); }
+    int ReadFile(const std::string& p, std::string& out, size_t max) override { return real_.ReadFile(p, out, max); }
     bool Exists(const std::string& p) override { return real_.Exists(p); }
     int Open(const std::string& p, Handle& h) override { return Check(p, "creates"), real_.Open(p, h); }
     int Write(Handle h, const char* d, size_t n) override { return real_.Write(h, d, n); }
