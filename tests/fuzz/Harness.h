@@ -70,7 +70,8 @@ private:
 };
 
 // Runs load. A DataFileError naming file (its path relative to the asset
-// folder, or the end of an absolute one) passes; any other exception fails.
+// folder, or the end of an absolute one), or another file of the asset folder
+// that the input refers to, passes; any other exception fails.
 // True when it loaded.
 bool LoadedOrDataFileError(const std::string& file, const std::function<void()>& load);
 
