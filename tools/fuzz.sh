@@ -25,7 +25,7 @@ opt="${FUZZ_OPT:--O1}"
 jobs="${FUZZ_JOBS:-6}"
 
 usage() {
-  sed -n '4,8p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '5,8p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 
