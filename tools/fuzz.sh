@@ -40,11 +40,16 @@ configure_and_build() {
   if command -v ccache >/dev/null; then
     launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   fi
+  # Several fuzz runs may start at once: one of them builds at a time.
+  mkdir -p "$build"
+  exec 9>"$build/.build-lock"
+  flock 9
   cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Fuzz \
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
     -DCMAKE_C_FLAGS_FUZZ="$opt -gline-tables-only" -DCMAKE_CXX_FLAGS_FUZZ="$opt -gline-tables-only" \
     -DHUBRUSH_FUZZ=ON -DHUBRUSH_TESTS=OFF -DHUBRUSH_BENCH=OFF "${launcher[@]}" >/dev/null
   cmake --build "$build" -j"$jobs" --target "$@"
+  flock -u 9
 }
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
