@@ -14,7 +14,8 @@
 # case in tests/fuzz/regressions/TARGET/ once it is fixed.
 #
 # Environment: FUZZ_BUILD (build folder, default build/fuzz), FUZZ_OPT
-# (optimisation, default -O1), FUZZ_JOBS (parallel compile jobs, default 6).
+# (optimisation, default -O1), FUZZ_JOBS (parallel compile jobs, default 6),
+# FUZZ_SKIP_BUILD (set: use the targets as built).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
@@ -36,6 +37,8 @@ is_target() {
 }
 
 configure_and_build() {
+  # Set by a caller that has built the targets already.
+  [ -n "${FUZZ_SKIP_BUILD:-}" ] && return 0
   local launcher=()
   if command -v ccache >/dev/null; then
     launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
