@@ -1,5 +1,7 @@
 #include "platform/animation/Curve.h"
 
+#include "platform/core/JsonFile.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -58,7 +60,7 @@ void FieldTraits<Curve>::Read(Curve& out, const nlohmann::json& j, LoadContext& 
             if (k.size() != 2 && k.size() != 4) ctx.Fail("a key is [time, value] or [time, value, in, out]");
             float* slots[] = {&key.time, &key.value, &key.inTangent, &key.outTangent};
             for (size_t n = 0; n < k.size(); ++n) {
-                if (!k[n].is_number()) ctx.Fail("expected numbers in a key, got " + k.dump());
+                if (!k[n].is_number()) ctx.Fail("expected numbers in a key, got " + JsonPreview(k));
                 *slots[n] = k[n].get<float>();
             }
         } else if (k.is_object()) {

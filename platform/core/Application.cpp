@@ -4,11 +4,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <vector>
 
 #include "platform/core/JsonFile.h"
 #include "platform/core/LoadContext.h"
 #include "platform/core/Paths.h"
+#include "platform/core/PointerRecorder.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/ScriptedPointer.h"
 
@@ -21,13 +23,19 @@ Application::WindowHost& Host() {
     static Application::WindowHost host;
     return host;
 }
+Application::FrameDriver& Driver() {
+    static Application::FrameDriver driver;
+    return driver;
+}
 std::vector<std::function<void(Runtime&, const ApplicationOptions&)>>& Setups() {
     static std::vector<std::function<void(Runtime&, const ApplicationOptions&)>> setups;
     return setups;
 }
+}  // namespace
+
 // Names and world positions of the live objects in scene order, so two runs
 // can be compared (same seed and inputs give the same file).
-void WriteStateDump(Runtime& runtime, const std::string& path) {
+void Application::WriteStateDump(Runtime& runtime, const std::string& path) {
     nlohmann::json objects = nlohmann::json::array();
     runtime.ForEachLoadedObject(
         [&](SceneObject& so) {
@@ -44,7 +52,13 @@ void WriteStateDump(Runtime& runtime, const std::string& path) {
     if (!out) throw InvalidOperationException("Cannot write the state dump to '" + path + "'.");
 }
 
-}  // namespace
+
+bool Application::SaveRecording(const PointerRecorder& recorder, const std::string& path) {
+    std::string error;
+    if (recorder.Save(path, error)) return true;
+    std::fprintf(stderr, "hubrush: cannot save the recording: %s\n", error.c_str());
+    return false;
+}
 
 ProjectSettings ProjectSettings::Load(const std::string& assetRoot) {
     ProjectSettings s;
@@ -97,6 +111,9 @@ bool Application::DisplayAvailable() {
     return (x && *x) || (w && *w);
 }
 
+void Application::SetFrameDriver(FrameDriver driver) { Driver() = std::move(driver); }
+const Application::FrameDriver& Application::GetFrameDriver() { return Driver(); }
+
 bool Application::RegisterRuntimeSetup(std::function<void(Runtime&, const ApplicationOptions&)> setup) {
     Setups().push_back(std::move(setup));
     return true;
@@ -118,7 +135,7 @@ int Application::Run(const ApplicationOptions& options) {
         }
         ApplicationOptions h = options;
         h.headless = true;
-        if (h.frames < 0) h.frames = 600;
+        if (h.frames < 0 && !Driver()) h.frames = 600;
         return RunHeadless(h);
     }
     return RunHeadless(options);
@@ -132,21 +149,31 @@ int Application::RunHeadless(const ApplicationOptions& options) {
     ro.headless = true;
     const std::string root = Paths::ResolveAssetRoot(options.assetRoot);
     const ProjectSettings settings = ProjectSettings::Load(root);
-    ro.screenWidth = settings.windowWidth;
-    ro.screenHeight = settings.windowHeight;
+    ScriptedPointer script;
+    if (!options.pointerScript.empty()) script = ScriptedPointer::FromFile(options.pointerScript);
+    // A recorded run plays on the screen it was recorded on.
+    const glm::ivec2 screen = script.Screen().x > 0 ? script.Screen()
+                                                     : glm::ivec2(settings.windowWidth, settings.windowHeight);
+    ro.screenWidth = screen.x;
+    ro.screenHeight = screen.y;
     Runtime runtime(ro);
     if (options.quiet) runtime.GetLog().SetMinimumEchoLevel(LogLevel::Warning);
     runtime.GetTime().SetFixedDeltaTime(settings.fixedDeltaTime);
-    ScriptedPointer script;
-    if (!options.pointerScript.empty()) script = ScriptedPointer::FromFile(options.pointerScript);
+    PointerRecorder recorder(screen);
+    if (!options.record.empty()) runtime.SetPointerRecorder(&recorder);
     RunRuntimeSetups(runtime, options);
     runtime.LoadSceneNow(options.scene.empty() ? settings.startScene : options.scene);
-    const int64_t frames = options.frames < 0 ? 600 : options.frames;
+    const FrameDriver& driver = Driver();
+    const int64_t frames = options.frames >= 0 ? options.frames : driver ? std::numeric_limits<int64_t>::max() : 600;
     for (int64_t f = 0; f < frames && !runtime.QuitRequested(); ++f) {
-        script.Feed(runtime.GetTime().FrameCount() + 1, runtime.GetPointer());
-        runtime.Step(options.frameTime);
+        if (driver && !driver(runtime)) break;
+        const uint64_t frame = runtime.GetTime().FrameCount() + 1;
+        script.Feed(frame, runtime.GetPointer());
+        // A recorded run replays with the frame times it was played at.
+        runtime.Step(script.FrameTime(frame, options.frameTime));
     }
     if (!options.dumpState.empty()) WriteStateDump(runtime, options.dumpState);
+    if (!options.record.empty() && !SaveRecording(recorder, options.record)) return 1;
     return 0;
 }
 

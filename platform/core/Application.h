@@ -9,6 +9,7 @@
 
 namespace platform {
 
+class PointerRecorder;
 class Runtime;
 
 struct ApplicationOptions {
@@ -22,7 +23,8 @@ struct ApplicationOptions {
     std::string screenshot;     // PNG of the last frame (window only)
     float frameTime = 1.0f / 60.0f;  // headless seconds per frame
     bool quiet = false;         // no log echo below warnings
-    std::string dumpState;      // JSON of every live object's pose at exit (headless)
+    std::string dumpState;      // JSON of every live object's pose at exit
+    std::string record;         // pointer script of this run's input, written at exit
 };
 
 // Project-wide settings read from assets/settings/Project.json.
@@ -55,9 +57,20 @@ public:
     static bool RegisterRuntimeSetup(std::function<void(Runtime&, const ApplicationOptions&)> setup);
     static void RunRuntimeSetups(Runtime& runtime, const ApplicationOptions& options);
 
+    // Called before each headless frame (bots, tools); returning false ends
+    // the run. With a driver and no frame limit the run goes on until then.
+    using FrameDriver = std::function<bool(Runtime&)>;
+    static void SetFrameDriver(FrameDriver driver);
+    static const FrameDriver& GetFrameDriver();
+
     // Chooses headless or windowed; returns the process exit code.
     static int Run(const ApplicationOptions& options);
     static int RunHeadless(const ApplicationOptions& options);
+
+    // Writes every live object's name, activity and position as JSON (comparing runs).
+    static void WriteStateDump(Runtime& runtime, const std::string& path);
+    // Saves a run's recording; false and a message on standard error when it cannot.
+    static bool SaveRecording(const PointerRecorder& recorder, const std::string& path);
 };
 
 }  // namespace platform

@@ -14,12 +14,31 @@ namespace platform {
 
 namespace {
 
-constexpr std::array<const char*, 11> kEntryKeys = {"id",     "name",     "tag",   "layer",      "active",  "position",
-                                                    "rotation", "scale", "template", "components", "children"};
+constexpr std::array<const char*, 12> kEntryKeys = {"id",       "name",  "tag",      "layer",      "active",
+                                                    "position", "rotation", "scale", "template", "set",
+                                                    "components", "children"};
 
 void MarkTemplate(SceneObject& o, bool asTemplate);
 
-void ReadComponent(SceneObject& o, const nlohmann::json& c, LoadContext& ctx) {
+// Sets the entry's fields (every key but "type") on a component of that type.
+void ReadFields(Component& target, const TypeInfo& info, const nlohmann::json& c, LoadContext& ctx) {
+    for (auto it = c.begin(); it != c.end(); ++it) {
+        const std::string& key = it.key();
+        if (key == "type") continue;
+        PathScope s(ctx, key);
+        if (key == "enabled") {
+            bool enabled = true;
+            FieldTraits<bool>::Read(enabled, it.value(), ctx);
+            target.SetEnabled(enabled);
+            continue;
+        }
+        const FieldInfo* f = info.FindField(key);
+        if (!f) ctx.Fail("unknown field '" + key + "' of " + info.name);
+        f->read(f->Self(target), it.value(), ctx);
+    }
+}
+
+const TypeInfo& ComponentTypeOf(const nlohmann::json& c, LoadContext& ctx) {
     if (!c.is_object()) ctx.Fail("a component entry must be a JSON object");
     if (!c.contains("type") || !c["type"].is_string()) ctx.Fail("a component entry needs a \"type\" name");
     const std::string typeName = c["type"].get<std::string>();
@@ -28,27 +47,43 @@ void ReadComponent(SceneObject& o, const nlohmann::json& c, LoadContext& ctx) {
         PathScope s(ctx, "type");
         ctx.Fail("unknown component type '" + typeName + "'");
     }
-    if (!info->createComponent) {
+    return *info;
+}
+
+void ReadComponent(SceneObject& o, const nlohmann::json& c, LoadContext& ctx) {
+    const TypeInfo& info = ComponentTypeOf(c, ctx);
+    if (!info.createComponent) {
         PathScope s(ctx, "type");
-        ctx.Fail("component type '" + typeName + "' is abstract");
+        ctx.Fail("component type '" + info.name + "' is abstract");
     }
-    std::unique_ptr<Component> comp = info->createComponent();
-    Component& ref = *comp;
-    for (auto it = c.begin(); it != c.end(); ++it) {
-        const std::string& key = it.key();
-        if (key == "type") continue;
-        PathScope s(ctx, key);
-        if (key == "enabled") {
-            bool enabled = true;
-            FieldTraits<bool>::Read(enabled, it.value(), ctx);
-            ref.SetEnabled(enabled);
-            continue;
-        }
-        const FieldInfo* f = info->FindField(key);
-        if (!f) ctx.Fail("unknown field '" + key + "' of " + typeName);
-        f->read(f->Self(ref), it.value(), ctx);
-    }
+    std::unique_ptr<Component> comp = info.createComponent();
+    ReadFields(*comp, info, c, ctx);
     o.AttachComponent(std::move(comp));
+}
+
+// First component of the type in the object or its descendants, depth first.
+Component* FindInTree(SceneObject& o, const TypeInfo& info) {
+    for (auto& c : o.Components())
+        if (info.isInstance(c.get())) return c.get();
+    for (SceneNode* child : o.Node().Children())
+        if (Component* found = FindInTree(child->Owner(), info)) return found;
+    return nullptr;
+}
+
+// "set" of a template instance: field values laid over the copied
+// components, so an instance lists only what differs from its template.
+void ApplySets(SceneObject& o, const nlohmann::json& sets, LoadContext& ctx) {
+    if (!sets.is_array()) ctx.Fail("\"set\" must be an array of component entries");
+    for (size_t i = 0; i < sets.size(); ++i) {
+        PathScope si(ctx, i);
+        const TypeInfo& info = ComponentTypeOf(sets[i], ctx);
+        Component* target = FindInTree(o, info);
+        if (!target) {
+            PathScope s(ctx, "type");
+            ctx.Fail("the template has no component of type '" + info.name + "'");
+        }
+        ReadFields(*target, info, sets[i], ctx);
+    }
 }
 
 SceneObject* BuildEntry(Runtime& rt, const nlohmann::json& e, SceneObject* parent, LoadContext& ctx, BuiltTree& out,
@@ -119,6 +154,11 @@ SceneObject* BuildEntry(Runtime& rt, const nlohmann::json& e, SceneObject* paren
         PathScope s(ctx, "id");
         if (!e["id"].is_string()) ctx.Fail("\"id\" must be a string");
         ctx.DefineObject(e["id"].get<std::string>(), o);
+    }
+    if (e.contains("set")) {
+        PathScope s(ctx, "set");
+        if (!e.contains("template")) ctx.Fail("\"set\" needs a \"template\" to change");
+        ApplySets(*o, e["set"], ctx);
     }
     if (e.contains("components")) {
         PathScope s(ctx, "components");

@@ -26,6 +26,8 @@ public:
 
     // Input sources queue what happened since the last frame...
     void Queue(const PointerEvent& e) { queued_.push_back(e); }
+    // What was queued for the coming frame (a recorder reads it).
+    const std::vector<PointerEvent>& Queued() const { return queued_; }
     // ...and the runtime folds it into this frame's state (frame step 2).
     void BeginFrame();
 

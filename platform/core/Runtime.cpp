@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/PointerRecorder.h"
 #include "platform/core/JsonFile.h"
 #include "platform/core/LoadContext.h"
 #include "platform/core/ObjectBuilder.h"
@@ -544,6 +545,7 @@ void Runtime::RunPendingStarts() {
 
 void Runtime::Step(float unscaledDeltaTime) {
     time_.BeginFrame(unscaledDeltaTime);
+    if (recorder_) recorder_->RecordFrame(time_.FrameCount(), time_.UnscaledDeltaTime(), pointer_.Queued());
 
     // 1. physics steps
     const int steps = time_.TakeDuePhysicsSteps();

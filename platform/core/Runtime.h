@@ -37,6 +37,7 @@
 namespace platform {
 
 class LoadContext;
+class PointerRecorder;
 
 struct RuntimeOptions {
     // Folder holding scenes/, templates/, levels/, data/, resources/, settings/.
@@ -87,6 +88,8 @@ public:
     TemplateLibrary& Templates() { return *templates_; }
     RoutineScheduler& Routines() { return *routines_; }
     Pointer& GetPointer() { return pointer_; }
+    // Told of each frame's time and pointer events (recording a run); null: none.
+    void SetPointerRecorder(PointerRecorder* recorder) { recorder_ = recorder; }
     Device& GetDevice() { return device_; }
     const std::string& PersistentDataPath() const { return dataPath_; }
 
@@ -204,6 +207,7 @@ private:
     Log log_;
     Random random_;
     Pointer pointer_;
+    PointerRecorder* recorder_ = nullptr;
     Device device_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<AssetStore> assets_;

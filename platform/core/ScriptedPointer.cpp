@@ -34,6 +34,32 @@ ScriptedPointer ScriptedPointer::FromJson(const nlohmann::json& j, const std::st
     ScriptedPointer script;
     if (!j.is_object() || !j.contains("events") || !j["events"].is_array())
         ctx.Fail("a pointer script holds {\"events\": [...]}");
+    if (j.contains("frameTimes")) {
+        PathScope st(ctx, "frameTimes");
+        const auto& times = j["frameTimes"];
+        if (!times.is_array()) ctx.Fail("expected an array of seconds per frame");
+        if (times.size() > kMaxFrame) ctx.Fail("more than " + std::to_string(kMaxFrame) + " frames");
+        script.frameTimes_.reserve(times.size());
+        for (size_t i = 0; i < times.size(); ++i) {
+            const double t = times[i].is_number() ? times[i].get<double>() : -1.0;
+            if (!(t >= kMinFrameTime && t <= kMaxFrameTime)) {
+                PathScope si(ctx, i);
+                ctx.Fail("a frame time is a number of seconds in 0..0.25");
+            }
+            script.frameTimes_.push_back(static_cast<float>(t));
+        }
+    }
+    if (j.contains("screen")) {
+        PathScope ss(ctx, "screen");
+        const auto& sc = j["screen"];
+        auto side = [&](size_t i) {
+            const double v = sc.is_array() && sc.size() == 2 && sc[i].is_number() ? sc[i].get<double>() : -1.0;
+            if (!(v >= kMinScreenSize && v <= kMaxScreenSize) || v != std::floor(v))
+                ctx.Fail("a screen is [width, height], whole pixels in 64..8192");
+            return static_cast<int>(v);
+        };
+        script.screen_ = {side(0), side(1)};
+    }
     PathScope s(ctx, "events");
     const auto& events = j["events"];
     for (size_t i = 0; i < events.size(); ++i) {
@@ -89,6 +115,20 @@ ScriptedPointer ScriptedPointer::FromJson(const nlohmann::json& j, const std::st
     std::stable_sort(script.events_.begin(), script.events_.end(),
                      [](const Event& x, const Event& y) { return x.frame < y.frame; });
     return script;
+}
+
+nlohmann::json ScriptedPointer::ToJson() const {
+    nlohmann::json events = nlohmann::json::array();
+    for (const Event& e : events_) {
+        const char* action = e.event.action == PointerAction::Press  ? "press"
+                             : e.event.action == PointerAction::Move ? "move"
+                                                                     : "release";
+        events.push_back({{"frame", e.frame}, {"action", action}, {"x", e.event.position.x}, {"y", e.event.position.y}});
+    }
+    nlohmann::json out = {{"events", std::move(events)}};
+    if (screen_.x > 0) out["screen"] = {screen_.x, screen_.y};
+    if (!frameTimes_.empty()) out["frameTimes"] = frameTimes_;
+    return out;
 }
 
 }  // namespace platform

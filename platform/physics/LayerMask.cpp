@@ -1,5 +1,7 @@
 #include "platform/physics/LayerMask.h"
 
+#include "platform/core/JsonFile.h"
+
 #include "platform/core/Runtime.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -9,7 +11,7 @@ void FieldTraits<LayerMask>::Read(LayerMask& out, const nlohmann::json& j, LoadC
     if (j.is_number_integer()) {
         const int64_t v = j.get<int64_t>();
         // Signed 32-bit masks (-1 = everything) are accepted as well.
-        if (v < INT32_MIN || v > static_cast<int64_t>(UINT32_MAX)) ctx.Fail("layer mask " + j.dump() + " is out of range");
+        if (v < INT32_MIN || v > static_cast<int64_t>(UINT32_MAX)) ctx.Fail("layer mask " + JsonPreview(j) + " is out of range");
         out.bits = static_cast<uint32_t>(v);
         return;
     }

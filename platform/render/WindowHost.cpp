@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/core/Application.h"
+#include "platform/core/PointerRecorder.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/ScriptedPointer.h"
 #include "platform/render/GlBackend.h"
@@ -158,6 +159,8 @@ int RunWindow(const ApplicationOptions& options, const ProjectSettings& settings
 
     ScriptedPointer script;
     if (!options.pointerScript.empty()) script = ScriptedPointer::FromFile(options.pointerScript);
+    PointerRecorder recorder({dw, dh});
+    if (!options.record.empty()) rt.SetPointerRecorder(&recorder);
     Application::RunRuntimeSetups(rt, options);
     rt.LoadSceneNow(options.scene.empty() ? settings.startScene : options.scene);
 
@@ -195,6 +198,7 @@ int RunWindow(const ApplicationOptions& options, const ProjectSettings& settings
             typing = focused;
             typing ? SDL_StartTextInput() : SDL_StopTextInput();
         }
+        if (const auto& driver = Application::GetFrameDriver(); driver && !driver(rt)) break;
         script.Feed(rt.GetTime().FrameCount() + 1, rt.GetPointer());
         const auto now = std::chrono::steady_clock::now();
         // Real frame time, kept sane across stalls (debugger, window drag).
@@ -214,6 +218,9 @@ int RunWindow(const ApplicationOptions& options, const ProjectSettings& settings
         if (rt.QuitRequested()) break;
     }
     SDL_StopTextInput();
+    if (!options.dumpState.empty()) Application::WriteStateDump(rt, options.dumpState);
+    if (!options.record.empty() && !Application::SaveRecording(recorder, options.record)) exitCode = 1;
+    rt.SetPointerRecorder(nullptr);
     runtime.reset();  // GPU objects go while the context is current
     return exitCode;
 }

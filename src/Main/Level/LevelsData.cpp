@@ -55,6 +55,20 @@ void LevelsData::LevelCompleted() {
     SaveData();
 }
 
+void LevelsData::StartAtLevel(int playerLevel, int totalLevels) {
+    if (playerLevel < 1 || totalLevels < 1)
+        throw platform::ArgumentOutOfRangeException("Specified argument was out of the range of valid values.");
+    _data.playerLevel = playerLevel;
+    if (playerLevel <= totalLevels) {
+        _data.idLevel = playerLevel - 1;
+        _data.randomLevels = false;
+        return;
+    }
+    // As if the last designed level had just been won.
+    _data.randomLevels = true;
+    _data.idLevel = GetRandomLevelID(totalLevels - 1, totalLevels);
+}
+
 int LevelsData::GetRandomLevelID(int lastIdLevel, int totalLevels) const {
     if (totalLevels < 2) return 0;
     // A start at or beyond the last template (or below 0) would make the

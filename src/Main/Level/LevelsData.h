@@ -65,6 +65,12 @@ public:
     // with two or more templates, never lastIdLevel.
     int GetRandomLevelID(int lastIdLevel, int totalLevels) const;
 
+    // A tester's start at playerLevel (1 = the first level) for this run
+    // only: the saved file is left as it is until the next level is won.
+    // Beyond the designed levels the template is the random choice's.
+    // playerLevel below 1 or no templates: argument-out-of-range error.
+    void StartAtLevel(int playerLevel, int totalLevels);
+
     // IData
     std::string GetKey() const override { return "LevelsData." + std::to_string(_idData); }
     void SaveData() override;

@@ -212,6 +212,20 @@ TEST_F(AnimatorTest, ADisabledAnimatorDoesNotAdvance) {
     EXPECT_EQ(Anim().CurrentState().normalizedTime, t);
 }
 
+TEST_F(AnimatorTest, AnAnimatorSwitchedOffAndOnAgainKeepsAdvancingAndLeavesCleanly) {
+    // The only (so also the last) animator of the system leaves and comes back.
+    Frames(1);
+    Anim().SetEnabled(false);
+    Anim().SetEnabled(true);
+    const float t = Anim().CurrentState().normalizedTime;
+    Frames(2);
+    EXPECT_GT(Anim().CurrentState().normalizedTime, t);
+    EXPECT_EQ(rt->GetSubsystem<AnimationSystem>().AnimatorCount(), 1u);
+    rt->Destroy(Obj("Model"));
+    Frames(1);
+    EXPECT_EQ(rt->GetSubsystem<AnimationSystem>().AnimatorCount(), 0u);
+}
+
 TEST_F(AnimatorTest, TheShippedCharacterControllerLoadsWithItsStatesAndAttackEvent) {
     env.reset();  // one runtime at a time
     testsupport::TestRuntime shipped(HUBRUSH_SOURCE_ASSETS);

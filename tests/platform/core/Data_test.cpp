@@ -87,6 +87,24 @@ TEST_F(Templates, CopyingUnderAParentPlacesTheCopyInWorldSpace) {
     EXPECT_NEAR(copy.Node().Position().z, 3.0f, 1e-5);
 }
 
+TEST_F(Templates, AnInstanceSetsFieldsOfTheFirstMatchingComponentAndKeepsTheRest) {
+    Rt().LoadSceneFromJson("Sets", R"({"objects": [
+        {"id": "other", "name": "Other"},
+        {"template": "templates/Pair.json", "name": "Changed",
+         "set": [{"type": "Test.Recorder", "label": "changed", "partner": {"ref": "other"}}]},
+        {"template": "templates/Pair.json", "name": "Plain"}]})");
+    auto* changed = Rt().FindObjectByName("Changed");
+    auto* plain = Rt().FindObjectByName("Plain");
+    ASSERT_NE(changed, nullptr);
+    ASSERT_NE(plain, nullptr);
+    auto* root = changed->FindComponent<Recorder>();
+    EXPECT_EQ(root->label, "changed");
+    EXPECT_EQ(root->partner.Get(), Rt().FindObjectByName("Other"));
+    EXPECT_EQ(changed->Node().Child(0).Owner().FindComponent<Recorder>()->label, "kid");
+    EXPECT_EQ(plain->FindComponent<Recorder>()->label, "root");
+    EXPECT_EQ(Rt().Templates().Get("templates/Pair.json").FindComponent<Recorder>()->label, "root");
+}
+
 TEST_F(Scenes, AReloadDestroysTheOldSceneAndKeepsObjectsMarkedToSurvive) {
     Rt().LoadSceneNow("First");
     Frame();
@@ -181,6 +199,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"LayerOutOfRange", R"({"objects": [{"layer": 32}]})", "/objects/0/layer", "layer must be in 0..31"},
         BadFile{"BadTemplate", R"({"objects": [{"template": "templates/Broken.json"}]})", "/objects/0/template",
                 "templates/Broken.json: /components/0/label: expected a string"},
+        BadFile{"SetWithoutTemplate", R"({"objects": [{"set": [{"type": "Test.Recorder", "label": "x"}]}]})",
+                "/objects/0/set", "\"set\" needs a \"template\""},
+        BadFile{"SetOfAMissingComponent",
+                R"({"objects": [{"template": "templates/Pair.json", "set": [{"type": "Test.Spawner"}]}]})",
+                "/objects/0/set/0/type", "the template has no component of type 'Test.Spawner'"},
+        BadFile{"SetOfAnUnknownField",
+                R"({"objects": [{"template": "templates/Pair.json", "set": [{"type": "Test.Recorder", "lable": 1}]}]})",
+                "/objects/0/set/0/lable", "unknown field 'lable' of Test.Recorder"},
         BadFile{"BadAsset",
                 R"({"objects": [{"components": [{"type": "Test.Spawner", "counter": {"asset": "BadCounter"}}]}]})",
                 "/objects/0/components/0/counter", "data/BadCounter.json: /start: expected an integer"},

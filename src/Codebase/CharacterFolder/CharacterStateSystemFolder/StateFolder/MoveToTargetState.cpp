@@ -1,0 +1,34 @@
+#include "Codebase/CharacterFolder/CharacterStateSystemFolder/StateFolder/MoveToTargetState.h"
+
+#include "Codebase/CharacterFolder/CharacterAnimator.h"
+#include "Codebase/CharacterFolder/CharacterMover/CharacterNavMeshMover.h"
+#include "Codebase/CharacterFolder/CharacterRoot.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace Codebase::CharacterFolder::CharacterStateSystemFolder::StateFolder {
+
+void MoveToTargetState::Describe(platform::TypeBuilder<MoveToTargetState>& t) {
+    t.Field("_characterRoot", &MoveToTargetState::_characterRoot);
+}
+
+void MoveToTargetState::StartState() {
+    _isActive = true;
+    _characterRoot->Mover()->MoveToTarget();
+}
+
+void MoveToTargetState::StopState() {
+    _isActive = false;
+    _characterRoot->Mover()->Stop();
+}
+
+void MoveToTargetState::OnPhysicsStep() {
+    if (!_isActive) return;
+    // Until the run has actually started, keep asking for it.
+    if (_characterRoot->Animator()->State() != Logic::AnimationFolder::AnimatorState::Run)
+        _characterRoot->Mover()->MoveToTarget();
+}
+
+}  // namespace Codebase::CharacterFolder::CharacterStateSystemFolder::StateFolder
+
+PLATFORM_REGISTER_COMPONENT(Codebase::CharacterFolder::CharacterStateSystemFolder::StateFolder::MoveToTargetState,
+                            "Codebase.CharacterFolder.CharacterStateSystemFolder.StateFolder.MoveToTargetState")

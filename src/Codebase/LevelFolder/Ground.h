@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+
+namespace Codebase::LevelFolder {
+
+// Marks a ground object.
+class Ground : public platform::Behaviour {};
+
+}  // namespace Codebase::LevelFolder

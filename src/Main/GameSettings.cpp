@@ -1,0 +1,3 @@
+#include "Main/GameSettings.h"
+
+PLATFORM_REGISTER_ASSET(GameSettings, "GameSettings")
