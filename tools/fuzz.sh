@@ -8,7 +8,7 @@
 #   tools/fuzz.sh list                                  name the targets
 #
 # Targets: scene template asset controller save pointer project physics
-# navigation. Each starts from tests/fuzz/corpus/TARGET/ (shipped files);
+# navigation sound wav. Each starts from tests/fuzz/corpus/TARGET/ (shipped files);
 # new interesting inputs go to build/fuzz/corpus/TARGET/, failing ones to
 # build/fuzz/artifacts/TARGET/. Keep every failing input as a regression
 # case in tests/fuzz/regressions/TARGET/ once it is fixed.
@@ -20,7 +20,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
 
-targets=(scene template asset controller save pointer project physics navigation)
+targets=(scene template asset controller save pointer project physics navigation sound wav)
 build="$repo/${FUZZ_BUILD:-build/fuzz}"
 opt="${FUZZ_OPT:--O1}"
 jobs="${FUZZ_JOBS:-6}"
@@ -69,7 +69,7 @@ run_regressions() {
     local log="$build/logs/regressions-$t.log"
     mkdir -p "$build/logs"
     if "$build/tests/fuzz/fuzz_$t" -runs=0 "${common[@]}" "${dirs[@]}" >"$log" 2>&1; then
-      echo "fuzz: $t: kept inputs pass ($(ls "${dirs[@]}" | grep -c '\.json$') files)"
+      echo "fuzz: $t: kept inputs pass ($(find "${dirs[@]}" -type f | wc -l) files)"
     else
       echo "fuzz: $t: a kept input fails; see $log" >&2
       grep -m 20 -E "contract broken|runtime error|ERROR:|Running:|#[0-9]+ 0x" "$log" | tail -20 >&2 || true
