@@ -50,7 +50,7 @@ TEST_F(PlayThrough, TheFirstThreeLevelsFromTheLoadingSceneToTheNextLevelButton) 
     Frames(2);
     ASSERT_EQ(runtime->ActiveScene()->Name(), "Main") << "the loading scene opens Main at once";
 
-    for (const LevelPlan plan : {LevelPlan{1, -2.5f, "LEVEL 01"}, LevelPlan{2, -1.5f, "LEVEL 02"}, LevelPlan{3, 3.5f, "LEVEL 03"}}) {
+    for (const LevelPlan plan : {LevelPlan{1, -2.5f, "LEVEL 01"}, LevelPlan{2, -1.5f, "LEVEL 02"}, LevelPlan{3, -3.5f, "LEVEL 03"}}) {
         SCOPED_TRACE("level " + std::to_string(plan.level));
         ASSERT_EQ(LevelName(), "Level " + std::to_string(plan.level));
         EXPECT_TRUE(Shown("Menu"));
@@ -63,15 +63,17 @@ TEST_F(PlayThrough, TheFirstThreeLevelsFromTheLoadingSceneToTheNextLevelButton) 
         EXPECT_EQ(TextOf("Level Text"), plan.levelText);
 
         const glm::vec2 lane = ScreenOf({plan.laneX, 0.0f, 10.5f});
-        for (int press = 0; press < 40 && !GameManager::isFinished(); ++press) {
-            Queue(platform::PointerAction::Press, lane);
+        // Presses of 2 s, 0.8 s apart, watched frame by frame so the end is seen when it comes.
+        for (int frame = 0; frame < 60 * 150 && !GameManager::isFinished(); ++frame) {
+            const int phase = frame % 170;
+            if (phase == 0) Queue(platform::PointerAction::Press, lane);
+            if (phase == 1) Queue(platform::PointerAction::Move, lane);
+            if (phase == 121) Queue(platform::PointerAction::Release, lane);
             Watch(1);
-            Queue(platform::PointerAction::Move, lane);
-            Watch(120);  // 2 s of growth
-            Queue(platform::PointerAction::Release, lane);
-            Watch(50);
         }
-        for (int i = 0; i < 60 * 40 && !GameManager::isFinished(); ++i) Watch(1);
+        // A press held at the end is let go on the result screen, where it does nothing.
+        Queue(platform::PointerAction::Release, lane);
+        Watch(1);
         ASSERT_TRUE(GameManager::IsCompleted()) << "not won; strongest fighter " << released;
         EXPECT_FALSE(GameManager::IsFailed());
 
@@ -90,6 +92,6 @@ TEST_F(PlayThrough, TheFirstThreeLevelsFromTheLoadingSceneToTheNextLevelButton) 
     }
     EXPECT_EQ(LevelName(), "Level 4");
     EXPECT_TRUE(Shown("Menu"));
-    EXPECT_GE(released, 10) << "a 2 s hold makes a useful fighter";
+    EXPECT_GE(released, 15) << "a 2 s hold makes a useful fighter";
     EXPECT_TRUE(exceptions.empty()) << exceptions.front();
 }

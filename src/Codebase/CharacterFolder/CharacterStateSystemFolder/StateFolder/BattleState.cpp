@@ -107,14 +107,26 @@ void BattleState::DropAnswerSubscription() {
 }
 
 void BattleState::OnPhysicsStep() {
-    if (!_active || Leaving()) return;
+    if (Leaving()) return;
+    // An answering swing whose model was swapped (a power step) can never
+    // land: it ends now instead of leaving the character standing for good.
+    if (_answerProvider && !(_answerProvider == _character->Root()->Animator()->EventProvider())) OnAttacked();
+    if (!_active) return;
     if (_moveToTargetState->IsActive()) {
         // An answered swing ended during the battle.
         _moveToTargetState->StopState();
         CheckEnemiesAround();
         return;
     }
+    // The fight ends with the enemy being fought, and also with the claimed
+    // one (the approach target): once it is gone the character would
+    // otherwise stand out of range of nobody for as long as another enemy
+    // the enemy check picked up lives.
     if (!_target) StopState();
+    if (_active && !_approachingTarget->Target()) {
+        _target = nullptr;  // free for the next fight
+        StopState();
+    }
     if (!_active || _waiteAttack) return;
     if (_approachingTarget->OutOfRange()) return;
     if (_combatLogic->TryAttack(_target.Get())) {
