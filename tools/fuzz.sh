@@ -11,7 +11,8 @@
 # navigation sound wav. Each starts from tests/fuzz/corpus/TARGET/ (shipped files);
 # new interesting inputs go to build/fuzz/corpus/TARGET/, failing ones to
 # build/fuzz/artifacts/TARGET/. Keep every failing input as a regression
-# case in tests/fuzz/regressions/TARGET/ once it is fixed.
+# case in tests/fuzz/regressions/TARGET/ once it is fixed; until then it
+# waits in tests/fuzz/known/TARGET/ (the CI pass does not fuzz that target).
 #
 # Environment: FUZZ_BUILD (build folder, default build/fuzz), FUZZ_OPT
 # (optimisation, default -O1), FUZZ_JOBS (parallel compile jobs, default 6),
