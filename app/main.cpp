@@ -22,6 +22,7 @@
 #include "platform/core/AssetStore.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Paths.h"
+#include "platform/core/SceneCatalog.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 
@@ -152,6 +153,8 @@ int main(int argc, char** argv) {
     bool checkLevels = false;
     cli.add_flag("--check-levels", checkLevels,
                  "Load every level of the level container without playing and list its problems (exit 1 on any)");
+    bool listScenes = false;
+    cli.add_flag("--list-scenes", listScenes, "Print the scene names (for --scene), one per line, and exit");
     try {
         cli.parse(argc, argv);
         CheckScreenshotHasAWindow(o);
@@ -176,6 +179,11 @@ int main(int argc, char** argv) {
         std::error_code ec;
         const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
         return hubrush::RunBalance(ec ? std::string(argv[0]) : self, o, tools);
+    }
+    if (listScenes) {
+        for (const std::string& name : platform::SceneCatalog::Names(platform::Paths::ResolveAssetRoot(o.assetRoot)))
+            std::printf("%s\n", name.c_str());
+        return 0;
     }
     RegisterGameSetup(startLevel, showFps);
     try {

@@ -56,6 +56,15 @@ public:
         RemoveKey(MakeKey(target.get(), fn));
     }
 
+    // Whether (target, function) is subscribed and its target still alive.
+    template <class T>
+    bool Contains(const T* target, void (T::*fn)(Args...)) const {
+        const Key k = MakeKey(target, fn);
+        for (const auto& e : entries_)
+            if (!e.removed && e.key == k && (!e.life || e.life->alive) && (!e.weakAlive || e.weakAlive())) return true;
+        return false;
+    }
+
     // Free function or lambda; removed with the returned id.
     Id Subscribe(std::function<void(Args...)> fn) {
         Entry e;

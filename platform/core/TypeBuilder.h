@@ -1,6 +1,7 @@
 #pragma once
 // Builds one TypeInfo from a type's static Describe(TypeBuilder<T>&).
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <type_traits>
@@ -19,6 +20,10 @@ struct FieldRange {
 };
 
 namespace detail {
+// ArgumentException for text that is not a whole number in int32 range.
+int32_t ParseIntArgument(const std::string& argument);
+[[noreturn]] void FailMissingArgument(const std::string& method);
+
 // "0..10000", "0.001..3600": both limits in the shortest form.
 inline std::string RangeText(double min, double max) {
     char text[64];
@@ -79,13 +84,24 @@ public:
     }
 
     // A method callable by name (animation events and similar callers).
+    // A name registered with and without an argument is one method: a call
+    // with an argument goes to the one that takes it.
     TypeBuilder& Method(const std::string& name, void (T::*fn)()) {
-        MethodInfo m;
-        m.name = name;
-        m.self = SelfCast();
-        m.call = [fn](void* self) { (static_cast<T*>(self)->*fn)(); };
-        info_.methods.push_back(std::move(m));
+        MethodNamed(name).call = [fn](void* self) { (static_cast<T*>(self)->*fn)(); };
         return *this;
+    }
+
+    // A method of one whole-number argument (an index chosen in the file).
+    TypeBuilder& Method(const std::string& name, void (T::*fn)(int32_t)) {
+        return MethodWithArgument(name, [fn](void* self, const std::string& argument) {
+            (static_cast<T*>(self)->*fn)(detail::ParseIntArgument(argument));
+        });
+    }
+    // A method of one text argument.
+    TypeBuilder& Method(const std::string& name, void (T::*fn)(const std::string&)) {
+        return MethodWithArgument(name, [fn](void* self, const std::string& argument) {
+            (static_cast<T*>(self)->*fn)(argument);
+        });
     }
 
     static constexpr void* (*SelfCast())(Object*) {
@@ -96,6 +112,22 @@ public:
     }
 
 private:
+    TypeBuilder& MethodWithArgument(const std::string& name,
+                                    std::function<void(void*, const std::string&)> callWithArgument) {
+        MethodNamed(name).callWithArgument = std::move(callWithArgument);
+        return *this;
+    }
+    MethodInfo& MethodNamed(const std::string& name) {
+        for (MethodInfo& m : info_.methods)
+            if (m.name == name) return m;
+        MethodInfo m;
+        m.name = name;
+        m.self = SelfCast();
+        m.call = [name](void*) { detail::FailMissingArgument(name); };
+        info_.methods.push_back(std::move(m));
+        return info_.methods.back();
+    }
+
     TypeInfo& info_;
 };
 

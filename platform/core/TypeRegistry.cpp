@@ -1,6 +1,7 @@
 #include "platform/core/TypeRegistry.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Object.h"
@@ -113,5 +114,25 @@ std::vector<const TypeInfo*> TypeRegistry::All() const {
     std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->name < b->name; });
     return out;
 }
+
+namespace detail {
+
+int32_t ParseIntArgument(const std::string& argument) {
+    int32_t value = 0;
+    const char* end = argument.data() + argument.size();
+    const auto [ptr, ec] = std::from_chars(argument.data(), end, value);
+    if (argument.empty() || ec != std::errc() || ptr != end) {
+        // Quoted back only when short: the text comes from a file.
+        const std::string shown = argument.size() <= 32 ? "'" + argument + "'" : "a long text";
+        throw ArgumentException("The argument " + shown + " is not a whole number.");
+    }
+    return value;
+}
+
+void FailMissingArgument(const std::string& method) {
+    throw ArgumentException("The method '" + method + "' needs an argument.");
+}
+
+}  // namespace detail
 
 }  // namespace platform

@@ -52,6 +52,10 @@ struct MethodInfo {
     std::string name;
     void* (*self)(Object*) = nullptr;
     std::function<void(void* self)> call;
+    // Set for methods of one argument: the argument as written in the file
+    // (a whole number or a text); a method of one argument called without
+    // one, or one of none called with one, is an ArgumentException.
+    std::function<void(void* self, const std::string& argument)> callWithArgument;
 };
 
 struct TypeInfo {

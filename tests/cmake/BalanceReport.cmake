@@ -1,24 +1,24 @@
-# A short balance report over the first three levels; the JSON lists each
-# level with its runs and a win rate between 0 and 1.
+# A short balance report over the ten levels, one run each; the JSON lists
+# each level with its runs and a win rate between 0 and 1.
 #   cmake -DEXE=... -DWORK=... -P BalanceReport.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${EXE} --headless --balance --levels 1-3 --runs 2 --seed 3 --quiet --json ${WORK}/balance.json
+execute_process(COMMAND ${EXE} --headless --balance --levels 1-10 --runs 1 --seed 3 --quiet --json ${WORK}/balance.json
                 OUTPUT_VARIABLE out RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the balance report exited with ${rc}:\n${out}")
 endif()
 file(READ ${WORK}/balance.json json)
 string(JSON count LENGTH "${json}" levels)
-if(NOT count EQUAL 3)
-  message(FATAL_ERROR "expected three levels in the report:\n${json}")
+if(NOT count EQUAL 10)
+  message(FATAL_ERROR "expected ten levels in the report:\n${json}")
 endif()
-foreach(i 0 1 2)
+foreach(i RANGE 9)
   string(JSON level GET "${json}" levels ${i} level)
   string(JSON runs GET "${json}" levels ${i} runs)
   string(JSON rate GET "${json}" levels ${i} winRate)
   math(EXPR expected "${i} + 1")
-  if(NOT level EQUAL expected OR NOT runs EQUAL 2 OR rate LESS 0 OR rate GREATER 1)
+  if(NOT level EQUAL expected OR NOT runs EQUAL 1 OR rate LESS 0 OR rate GREATER 1)
     message(FATAL_ERROR "level entry ${i} is off: ${level} ${runs} ${rate}")
   endif()
 endforeach()

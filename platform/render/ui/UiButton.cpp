@@ -29,7 +29,7 @@ void UiEvent::Invoke(const std::string& context) const {
     }
 }
 
-bool InvokeRegisteredMethod(Component& target, const std::string& method) {
+bool InvokeRegisteredMethod(Component& target, const std::string& method, const std::string& argument) {
     const TypeInfo* info = TypeRegistry::Instance().FindFor(target);
     const MethodInfo* m = info ? info->FindMethod(method) : nullptr;
     if (!m) {
@@ -37,7 +37,13 @@ bool InvokeRegisteredMethod(Component& target, const std::string& method) {
                                            " of '" + target.Owner().Name() + "'");
         return false;
     }
-    m->call(m->self ? m->self(&target) : static_cast<void*>(&target));
+    void* self = m->self ? m->self(&target) : static_cast<void*>(&target);
+    if (argument.empty()) {
+        m->call(self);
+    } else {
+        if (!m->callWithArgument) throw ArgumentException("The method '" + method + "' takes no argument.");
+        m->callWithArgument(self, argument);
+    }
     return true;
 }
 
@@ -53,7 +59,7 @@ void UiButton::Click() {
     for (const UiCall& call : onClickCalls_) {
         Component* target = call.target.Get();
         if (!target) continue;
-        rt.InvokeGuarded(context, [&] { InvokeRegisteredMethod(*target, call.method); });
+        rt.InvokeGuarded(context, [&] { InvokeRegisteredMethod(*target, call.method, call.argument); });
     }
     onClick_.Invoke(context);
 }

@@ -21,10 +21,15 @@
 namespace platform {
 
 // A named method of a component, called by name.
+// With an argument the method must take one (a whole number or a text):
+//   {"target": {...}, "method": "LoadScene", "argument": "2"}
 struct UiCall {
     Ref<Component> target;
     std::string method;
-    static void Describe(TypeBuilder<UiCall>& t) { t.Field("target", &UiCall::target).Field("method", &UiCall::method); }
+    std::string argument;  // empty: a method without arguments
+    static void Describe(TypeBuilder<UiCall>& t) {
+        t.Field("target", &UiCall::target).Field("method", &UiCall::method).Field("argument", &UiCall::argument);
+    }
 };
 
 // Listeners of a UI event; each listener's error is logged and the rest still run.
@@ -79,7 +84,8 @@ private:
 };
 
 // Calls a method registered by name on a component; false (and a log
-// line) when the target is gone or has no such method.
-bool InvokeRegisteredMethod(Component& target, const std::string& method);
+// line) when the target is gone or has no such method. A non-empty
+// argument goes to a method of one argument.
+bool InvokeRegisteredMethod(Component& target, const std::string& method, const std::string& argument = {});
 
 }  // namespace platform

@@ -111,6 +111,20 @@ TEST_F(Values, CallbacksRunInOrderSkipDeadTargetsAndUnsubscribeByPair) {
     EXPECT_EQ(cb.Count(), 2u);
 }
 
+TEST_F(Values, CallbackContainsAPairOnlyWhileItIsSubscribedAndItsTargetLives) {
+    platform::Callback<int> cb;
+    auto& a = Rt().CreateObject("A").AddComponent<Greeter>();
+    EXPECT_FALSE(cb.Contains(&a, &Greeter::Hear));
+    cb.Subscribe(&a, &Greeter::Hear);
+    EXPECT_TRUE(cb.Contains(&a, &Greeter::Hear));
+    cb.Unsubscribe(&a, &Greeter::Hear);
+    EXPECT_FALSE(cb.Contains(&a, &Greeter::Hear));
+    cb.Subscribe(&a, &Greeter::Hear);
+    Rt().Destroy(&a.Owner());
+    Frame();
+    EXPECT_FALSE(cb.Contains(&a, &Greeter::Hear)) << "a destroyed target is no longer a subscriber";
+}
+
 TEST_F(Values, ACallbackSubscriberMayClearAndRefillTheListDuringItsOwnCall) {
     platform::Callback<int> cb;
     std::vector<std::string> heard;

@@ -2,6 +2,7 @@
 
 #include "Codebase/CharacterFolder/Character.h"
 #include "Codebase/CharacterFolder/Parameters/CharacterParameters.h"
+#include "Main/Sound/SoundCue.h"
 #include "platform/core/Exceptions.h"
 
 namespace Codebase::LevelFolder::ClonePanelFolder {
@@ -66,6 +67,8 @@ void ChangingPanels::OnTriggerBegin(platform::Collider& other) {
         case ChangingPanelsType::Addition: parameters->Addition(_value); break;
         case ChangingPanelsType::Subtraction: parameters->Subtraction(_value); break;
     }
+    const bool gain = _type == ChangingPanelsType::Multiplication || _type == ChangingPanelsType::Addition;
+    Main::Sound::SoundCue::Raise(gain ? Main::Sound::SoundMoment::PanelGain : Main::Sound::SoundMoment::PanelLoss);
 }
 
 platform::Collider* ChangingPanels::OwnCollider() const { return Owner().FindComponent<platform::Collider>(); }

@@ -5,6 +5,7 @@
 #include "Codebase/CharacterFolder/CharacterRoot.h"
 #include "Codebase/CharacterFolder/Parameters/CharacterParameters.h"
 #include "Codebase/LevelFolder/ObstaclesFolder/ObstaclesHealth.h"
+#include "Main/Sound/SoundCue.h"
 #include "platform/physics/Contact.h"
 
 namespace Codebase::LevelFolder::ObstaclesFolder {
@@ -19,7 +20,10 @@ void Obstacles::OnCreate() { StartRoutine(DestroyQueued()); }
 
 void Obstacles::OnContactBegin(const platform::Contact& contact) {
     if (!_use) return;
-    if (auto* character = contact.Other().FindComponent<CharacterFolder::Character>()) _queue.emplace_back(character);
+    if (auto* character = contact.Other().FindComponent<CharacterFolder::Character>()) {
+        _queue.emplace_back(character);
+        Main::Sound::SoundCue::Raise(Main::Sound::SoundMoment::ObstacleHit);
+    }
 }
 
 CharacterFolder::Character* Obstacles::TakeNextLiving() {

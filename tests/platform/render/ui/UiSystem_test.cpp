@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "../RenderFixture.h"
 #include "platform/core/TypeRegistry.h"
@@ -23,7 +25,13 @@ namespace uitest {
 // Counts presses and clicks that reach it.
 class PressProbe : public Behaviour, public IUiPointerDownHandler {
 public:
-    static void Describe(TypeBuilder<PressProbe>& t) { t.Method("Poke", &PressProbe::Poke); }
+    static void Describe(TypeBuilder<PressProbe>& t) {
+        t.Method("Poke", &PressProbe::Poke).Method("PokeBy", &PressProbe::PokeBy).Method("Say", &PressProbe::Say);
+        t.Method("Both", &PressProbe::Poke).Method("Both", &PressProbe::Say);
+    }
+    void PokeBy(int32_t n) { pokes += n; }
+    void Say(const std::string& text) { said.push_back(text); }
+    std::vector<std::string> said;
     void OnPointerDown(const UiPointerEventData& d) override {
         ++downs;
         lastTarget = d.pressTarget;
@@ -208,6 +216,41 @@ TEST_F(UiTest, ButtonCallsFromTheFileRunRegisteredMethods) {
     Load(scene);
     Tap({150, 150});
     EXPECT_EQ(Get<uitest::PressProbe>("Probe").pokes, 1);
+}
+
+TEST_F(UiTest, ButtonCallsPassTheirArgumentAndAMismatchIsLoggedNotCalled) {
+    struct Case {
+        std::string call;
+        int pokes;
+        std::vector<std::string> said;
+        bool error;
+    };
+    const Case cases[] = {
+        {R"("method":"PokeBy","argument":"3")", 3, {}, false},
+        {R"("method":"PokeBy","argument":"-2")", -2, {}, false},
+        {R"("method":"Say","argument":"Level 2")", 0, {"Level 2"}, false},
+        {R"("method":"PokeBy","argument":"two")", 0, {}, true},
+        {R"("method":"PokeBy","argument":"99999999999")", 0, {}, true},
+        {R"("method":"PokeBy")", 0, {}, true},
+        {R"("method":"Poke","argument":"1")", 0, {}, true},
+        {R"("method":"Both")", 1, {}, false},  // one name, with and without an argument
+        {R"("method":"Both","argument":"hi")", 0, {"hi"}, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.call);
+        errors.clear();
+        std::string scene = Canvas(Box("Button", 100, 100, 200, 100,
+                                       kImage + R"(,{"type":"Platform.UiButton","onClick":[{"target":{"ref":"probe","component":"UiTest.PressProbe"},)" +
+                                           k.call + "}]}"));
+        const std::string events = R"({"name":"Events",)";
+        scene.replace(scene.find(events), events.size(),
+                      R"({"id":"probe","name":"Probe","components":[{"type":"UiTest.PressProbe"}]},)" + events);
+        Load(scene);
+        Tap({150, 150});
+        EXPECT_EQ(Get<uitest::PressProbe>("Probe").pokes, k.pokes);
+        EXPECT_EQ(Get<uitest::PressProbe>("Probe").said, k.said);
+        EXPECT_EQ(!errors.empty(), k.error);
+    }
 }
 
 TEST_F(UiTest, APointerDownHandlerGetsThePressOfItsChildren) {

@@ -4,6 +4,7 @@
 #include "Codebase/CharacterFolder/CharacterAnimator.h"
 #include "Codebase/CharacterFolder/CharacterRoot.h"
 #include "Codebase/CharacterFolder/Parameters/CharacterParameters.h"
+#include "Main/Sound/SoundCue.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -69,6 +70,7 @@ void CombatLogicCharacter::AppleDamage(platform::SceneObject& target) {
     const int32_t enemyPower = enemyParameters->Power();
     enemyParameters->ReducePower(ownParameters->Power());
     ownParameters->ReducePower(enemyPower);
+    Main::Sound::SoundCue::Raise(Main::Sound::SoundMoment::FightBlow);
 }
 
 void CombatLogicCharacter::DropAttackSubscription() {

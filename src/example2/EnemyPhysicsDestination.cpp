@@ -1,0 +1,5 @@
+#include "example2/EnemyPhysicsDestination.h"
+
+#include "platform/core/TypeRegistry.h"
+
+PLATFORM_REGISTER_COMPONENT(example2::EnemyPhysicsDestination, "example2.EnemyPhysicsDestination")
