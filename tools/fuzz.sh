@@ -8,7 +8,7 @@
 #   tools/fuzz.sh list                                  name the targets
 #
 # Targets: scene template asset controller save pointer project physics
-# navigation sound wav. Each starts from tests/fuzz/corpus/TARGET/ (shipped files);
+# navigation scenelist sound wav. Each starts from tests/fuzz/corpus/TARGET/ (shipped files);
 # new interesting inputs go to build/fuzz/corpus/TARGET/, failing ones to
 # build/fuzz/artifacts/TARGET/. Keep every failing input as a regression
 # case in tests/fuzz/regressions/TARGET/ once it is fixed; until then it
@@ -21,7 +21,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
 
-targets=(scene template asset controller save pointer project physics navigation sound wav)
+targets=(scene template asset controller save pointer project physics navigation scenelist sound wav)
 build="$repo/${FUZZ_BUILD:-build/fuzz}"
 opt="${FUZZ_OPT:--O1}"
 jobs="${FUZZ_JOBS:-6}"
