@@ -3,6 +3,7 @@
 // read back from the saved files and survives a restart.
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -130,5 +131,53 @@ TEST_F(StoreAndSettingsScreens, TapsOpenTheStoreUnlockAndSelectProductsAndFlipTh
         EXPECT_EQ(restored.GetIDSelectedProduct(), 0);
         EXPECT_EQ(restored.GetProductState(unlocked), ProductStatue::Bought);
     }
+    std::filesystem::remove_all(kept);
+}
+
+TEST_F(StoreAndSettingsScreens, DamagedSaveFilesDoNotStopTheGameFromStarting) {
+    runtime->LoadSceneNow("Loading");
+    Frames(2);
+    TapOn("Settings Head");
+    TapOn("Vibration On");
+    TapOn("Close Settings");
+    TapOn("Store Button");
+    TapOn("Random Unlock");
+    Seconds(5.5f);
+    ASSERT_TRUE(Saved("Senser.1").is_object());
+    ASSERT_TRUE(Saved("Store.0").is_object());
+
+    // Every saved file cut off half-way, as a crash in the middle of a write would leave it without the atomic rename.
+    const auto kept = std::filesystem::temp_directory_path() / (dataDir.filename().string() + "-damaged");
+    std::filesystem::remove_all(kept);
+    std::filesystem::copy(dataDir, kept, std::filesystem::copy_options::recursive);
+    env.reset();
+    int damaged = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kept / "data")) {
+        if (entry.path().extension() != ".json") continue;
+        std::ofstream(entry.path(), std::ios::trunc) << "{\"Store.0\": {\"idSelectedProduct\": ";
+        ++damaged;
+    }
+    ASSERT_GT(damaged, 0);
+    {
+        platform::RuntimeOptions o;
+        o.assetRoot = HUBRUSH_SOURCE_ASSETS;
+        o.dataDir = kept.string();
+        o.seed = 7;
+        platform::Runtime again(o);
+        again.GetLog().SetEcho(false);
+        again.LoadSceneNow("Loading");
+        for (int i = 0; i < 3; ++i) again.Step(1.0f / 60.0f);
+        ASSERT_NE(again.ActiveScene(), nullptr);
+        EXPECT_EQ(again.ActiveScene()->Name(), "Main");
+        auto& store = again.Assets().Load<Engine::Store::Store>("Store");
+        EXPECT_GE(store.GetIDSelectedProduct(), 0);
+        EXPECT_LT(store.GetIDSelectedProduct(), store.GetTotalProducts());
+        EXPECT_EQ(store.GetProductState(store.GetIDSelectedProduct()), ProductStatue::Selected);
+        again.Assets().Load<Engine::Senser::SenserInfo>("VibrationSenser");
+    }
+    int keptAside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kept / "data"))
+        keptAside += entry.path().filename().string().find(".damaged") != std::string::npos ? 1 : 0;
+    EXPECT_GE(keptAside, 2) << "the damaged store and switch files are kept for a look";
     std::filesystem::remove_all(kept);
 }
