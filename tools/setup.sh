@@ -13,6 +13,7 @@ packages=(
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool python3
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -17,3 +17,4 @@ start_xvfb
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" "$@"
+if [ $# -eq 0 ]; then bash tools/fuzz-ci.sh; fi  # the short fuzz pass; skipped when ctest is given a selection

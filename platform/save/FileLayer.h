@@ -14,8 +14,10 @@ public:
 
     virtual ~FileLayer() = default;
 
-    // Whole file into out; ENOENT when it does not exist.
-    virtual int ReadFile(const std::string& path, std::string& out) = 0;
+    // Whole file into out; ENOENT when it does not exist, EFBIG when it holds
+    // more than maxBytes (reading stops there, so a huge file costs no more
+    // than the limit; out is then left empty).
+    virtual int ReadFile(const std::string& path, std::string& out, size_t maxBytes) = 0;
     virtual bool Exists(const std::string& path) = 0;
     // Creates or truncates a file for writing.
     virtual int Open(const std::string& path, Handle& handle) = 0;

@@ -10,6 +10,9 @@ namespace platform {
 
 namespace {
 
+const std::string kSizeLimitText = "the 16 MiB limit for save files";
+static_assert(SaveStore::kMaxFileBytes == size_t{16} << 20, "the limit is named in messages");
+
 std::string ErrorText(int err) { return std::strerror(err) + std::string(" (errno ") + std::to_string(err) + ")"; }
 
 std::string ParentDirectory(const std::string& path) {
@@ -43,8 +46,13 @@ void SaveStore::Warn(const std::string& text) {
 
 SaveStore::Candidate SaveStore::Examine(const std::string& path, const std::string& key, const RecordReader* read) {
     Candidate c;
-    const int err = files_.ReadFile(path, c.bytes);
+    const int err = files_.ReadFile(path, c.bytes, kMaxFileBytes);
     if (err == ENOENT) return c;
+    if (err == EFBIG) {
+        c.state = Candidate::State::Damaged;
+        c.problem = "larger than " + kSizeLimitText;
+        return c;
+    }
     // Unreadable is not damaged: the file may be fine, so it is left alone.
     if (err != 0) throw SaveDataError(path, "cannot be read: " + ErrorText(err));
     c.document = nlohmann::json::parse(c.bytes, nullptr, /*allow_exceptions=*/false);
@@ -149,6 +157,9 @@ void SaveStore::SaveJson(const std::string& key, const nlohmann::json& record, c
     }
     document[key] = record;
     const std::string contents = document.dump(2) + "\n";
+    // It could not be read back: refuse it before anything is touched.
+    if (contents.size() > kMaxFileBytes)
+        throw SaveDataError(path, "the record would make the file larger than " + kSizeLimitText + "; nothing was saved");
 
     // Backup first: the target is not touched until both copies are durable.
     if (previousGood) WriteAtomically(BackupPath(path), *previousGood);

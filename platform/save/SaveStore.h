@@ -9,6 +9,8 @@
 // as "<file>.bak". A damaged file (unparsable, or a record that does not fit
 // its type) is never overwritten: it is moved aside as "<file>.damaged"
 // (then "-2", "-3", ...), and the backup is used instead, with a warning.
+// A file larger than kMaxFileBytes is damaged too, and no save may make a
+// file that large.
 
 #include <functional>
 #include <optional>
@@ -73,6 +75,11 @@ public:
     // The raw record; nothing when the file or the key does not exist.
     std::optional<nlohmann::json> LoadJson(const std::string& key, const std::string& path);
     void SaveJson(const std::string& key, const nlohmann::json& record, const std::string& path);
+
+    // Largest save file read or written [Limit: 16 MiB]. A save file of a
+    // phone game holds a few kilobytes; one beyond this was not written by
+    // the game, and reading it whole would cost memory and time.
+    static constexpr size_t kMaxFileBytes = size_t{16} << 20;
 
     static std::string BackupPath(const std::string& path) { return path + ".bak"; }
     static std::string TempPath(const std::string& path) { return path + ".tmp"; }

@@ -19,14 +19,25 @@ namespace {
 
 class SystemFileLayer final : public FileLayer {
 public:
-    int ReadFile(const std::string& path, std::string& out) override {
+    int ReadFile(const std::string& path, std::string& out, size_t maxBytes) override {
         std::FILE* f = std::fopen(path.c_str(), "rb");
         if (!f) return errno;
         out.clear();
         char buffer[4096];
         size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
-        const int err = std::ferror(f) ? (errno ? errno : EIO) : 0;
+        bool tooLarge = false;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+            if (n > maxBytes - out.size()) {
+                tooLarge = true;
+                break;
+            }
+            out.append(buffer, n);
+        }
+        int err = std::ferror(f) ? (errno ? errno : EIO) : 0;
+        if (tooLarge && err == 0) {
+            out.clear();
+            err = EFBIG;
+        }
         if (std::fclose(f) != 0 && err == 0) return errno ? errno : EIO;
         return err;
     }

@@ -33,11 +33,12 @@ void MemoryFileLayer::Put(const std::string& path, const std::string& contents) 
     durable_[path] = inode;
 }
 
-int MemoryFileLayer::ReadFile(const std::string& path, std::string& out) {
+int MemoryFileLayer::ReadFile(const std::string& path, std::string& out, size_t maxBytes) {
     if (dead_) return EIO;
     if (denyReads) return denyReads;
     auto it = visible_.find(path);
     if (it == visible_.end()) return ENOENT;
+    if (it->second->data.size() > maxBytes) return EFBIG;
     out = it->second->data;
     return 0;
 }

@@ -33,7 +33,7 @@ public:
     void Put(const std::string& path, const std::string& contents);  // durable at once
     int denyReads = 0;  // errno for every read, 0: none
 
-    int ReadFile(const std::string& path, std::string& out) override;
+    int ReadFile(const std::string& path, std::string& out, size_t maxBytes) override;
     bool Exists(const std::string& path) override;
     int Open(const std::string& path, Handle& handle) override;
     int Write(Handle handle, const char* data, size_t size) override;

@@ -45,7 +45,7 @@ public:
     platform::FileLayer& real = platform::FileLayer::System();
 
     int Fault() { return steps++ == failStep ? err : 0; }
-    int ReadFile(const std::string& p, std::string& out) override { return real.ReadFile(p, out); }
+    int ReadFile(const std::string& p, std::string& out, size_t max) override { return real.ReadFile(p, out, max); }
     bool Exists(const std::string& p) override { return real.Exists(p); }
     int Open(const std::string& p, Handle& h) override { return Fault() ?: real.Open(p, h); }
     int Write(Handle h, const char* d, size_t n) override { return Fault() ?: real.Write(h, d, n); }
@@ -233,6 +233,99 @@ TEST_F(SaveStoreTest, UnreadableFileRaisesAndIsLeftInPlace) {
     mem.denyReads = 0;
     EXPECT_EQ(Load(s).level, 2);
     EXPECT_FALSE(mem.Contents(file + ".damaged"));
+}
+
+// A valid save file of exactly `bytes` bytes: the record, then spaces.
+std::string PaddedSave(int level, size_t bytes) {
+    std::string s = R"({"Slot.0": {"level": )" + std::to_string(level) + "}}";
+    s.resize(bytes, ' ');
+    return s;
+}
+
+TEST_F(SaveStoreTest, AFileOverTheSizeLimitIsDamagedAndOneAtTheLimitLoads) {
+    constexpr size_t limit = platform::SaveStore::kMaxFileBytes;
+    struct Case {
+        const char* what;
+        size_t bytes;
+        bool backup;
+        int level;        // loaded; 0: raises
+        bool keptAside;
+    };
+    const Case cases[] = {
+        {"at the limit", limit, true, 7, false},
+        {"one byte over, with a backup", limit + 1, true, 2, true},
+        {"far over, with a backup", 3 * limit, true, 2, true},
+        {"one byte over, no backup", limit + 1, false, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir);
+        warnings.clear();
+        store.Save("Slot.0", Progress{2, "backup"}, file);
+        if (c.backup) store.Save("Slot.0", Progress{3, "current"}, file);
+        else std::filesystem::remove(file + ".bak");
+        const std::string big = PaddedSave(7, c.bytes);
+        WriteBytes(file, big);
+
+        if (c.level == 0) {
+            try {
+                Load(store);
+                ADD_FAILURE() << "an oversized file without a backup loaded";
+            } catch (const platform::SaveDataError& e) {
+                EXPECT_NE(std::string(e.what()).find("16 MiB"), std::string::npos) << e.what();
+            }
+            // Once kept aside, the default stands.
+            EXPECT_EQ(Load(store).level, Progress{}.level);
+        } else {
+            EXPECT_EQ(Load(store).level, c.level);
+        }
+        EXPECT_EQ(std::filesystem::exists(file + ".damaged"), c.keptAside);
+        if (c.keptAside) {
+            EXPECT_EQ(std::filesystem::file_size(file + ".damaged"), c.bytes) << "kept byte for byte";
+            if (c.backup) {
+                ASSERT_EQ(warnings.size(), 1u);
+                EXPECT_NE(warnings[0].find("larger than the 16 MiB limit for save files"), std::string::npos)
+                    << warnings[0];
+                // The good copy is back in place.
+                EXPECT_EQ(nlohmann::json::parse(ReadBytes(file))["Slot.0"]["level"], 2);
+            }
+        } else {
+            EXPECT_TRUE(warnings.empty());
+        }
+    }
+}
+
+TEST_F(SaveStoreTest, ASaveThatWouldPassTheSizeLimitIsRefusedAndChangesNothing) {
+    store.Save("Slot.0", Progress{2, "small"}, file);
+    const std::string before = ReadBytes(file);
+    Progress huge{3, std::string(platform::SaveStore::kMaxFileBytes, 'n')};
+    try {
+        store.Save("Slot.1", huge, file);
+        ADD_FAILURE() << "an oversized save was reported as done";
+    } catch (const platform::SaveDataError& e) {
+        EXPECT_NE(std::string(e.what()).find("16 MiB"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_EQ(Siblings(), (std::vector<std::string>{"Test.ProgressSlot.0.json"}));
+    EXPECT_EQ(Load(store).name, "small");
+}
+
+TEST_F(SaveStoreTest, TheSystemLayerStopsReadingPastTheLimit) {
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "sized").string();
+    struct Case {
+        size_t bytes, limit;
+        int err;
+    };
+    // Around the layer's 4096-byte read chunk and at zero.
+    for (const Case& c : {Case{0, 0, 0}, Case{1, 0, EFBIG}, Case{4096, 4096, 0}, Case{4097, 4096, EFBIG},
+                          Case{4095, 4096, 0}, Case{10000, 5000, EFBIG}, Case{10000, 10000, 0}}) {
+        SCOPED_TRACE(std::to_string(c.bytes) + " bytes, limit " + std::to_string(c.limit));
+        WriteBytes(path, std::string(c.bytes, 'a'));
+        std::string out = "stale";
+        EXPECT_EQ(platform::FileLayer::System().ReadFile(path, out, c.limit), c.err);
+        EXPECT_EQ(out.size(), c.err ? 0u : c.bytes);
+    }
 }
 
 TEST(SaveStoreCrash, CrashAtEveryStepOfASaveLeavesTheOldOrTheNewRecord) {
