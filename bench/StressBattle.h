@@ -78,15 +78,18 @@ public:
         nlohmann::json scene = nlohmann::json::parse(in);
         bool swapped = false;
         for (auto& object : scene["objects"])
-            for (auto& component : object["components"])
-                if (component.value("type", "") == "Main.DI.MonoInjector")
-                    for (auto& dependency : component["m_Dependencies"])
-                        if (dependency.value("asset", "") == "LevelsContainer") {
-                            dependency["asset"] = "StressLevels";
-                            swapped = true;
-                        }
+            if (object.contains("components"))
+                for (auto& component : object["components"])
+                    if (component.value("type", "") == "Main.DI.MonoInjector")
+                        for (auto& dependency : component["m_Dependencies"])
+                            if (dependency.value("asset", "") == "LevelsContainer") {
+                                dependency["asset"] = "StressLevels";
+                                swapped = true;
+                            }
         if (!swapped) throw std::runtime_error("the Main scene no longer injects LevelsContainer");
-        rt_->LoadSceneFromJson("Main", scene.dump(), mainPath);
+        scene_ = scene.dump();
+        mainPath_ = mainPath;
+        LoadScene();
         rt_->Step(kDt);
         rt_->Step(kDt);
         rt_->FindFirstComponent<GameManager>()->MakeStarted();
@@ -116,6 +119,9 @@ public:
     platform::Runtime& Runtime() { return *rt_; }
     // Error and exception lines of the log (the first 64).
     const std::vector<std::string>& Problems() const { return problems_; }
+
+    // (Re)loads the Main scene with the stress level in it.
+    void LoadScene() { rt_->LoadSceneFromJson("Main", scene_, mainPath_); }
 
     // Tops both sides up (at most maxReleasesPerFrame each), then runs one frame.
     void Frame() {
@@ -207,6 +213,7 @@ private:
     long deaths_ = 0;
     long deathsBySide_[2] = {0, 0};
     std::vector<std::string> problems_;
+    std::string scene_, mainPath_;
 };
 
 }  // namespace bench
