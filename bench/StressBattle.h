@@ -159,6 +159,7 @@ public:
     }
 
     int Alive(int side) const { return static_cast<int>(alive_[side].size()); }
+    const std::vector<platform::Ref<Character>>& AliveCharacters(int side) const { return alive_[side]; }
     int AliveTotal() const { return Alive(0) + Alive(1); }
     long Released(int side) const { return released_[side]; }
     long Deaths() const { return deaths_; }

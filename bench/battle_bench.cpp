@@ -59,14 +59,15 @@ double Percentile(std::vector<double> v, double q) {
 // The raw libraries' share of the battle: a dtCrowd of N agents on the
 // battle's own mesh with the characters' crowd settings, walking from their
 // side's spawn line to the other side's hub and placed back on arrival (as
-// dying and released characters leave and join), and a Bullet world holding
-// N kinematic capsules with their finder spheres following those agents,
-// plus the level's static colliders, with the engine's shapes, layer masks
-// and triggers, stepped at the game's fixed step, its touching pairs
-// compared with the last step's (what trigger events need).
+// dying and released characters leave and join); and a Bullet world holding
+// N kinematic capsules with their finder spheres, each pair put where one
+// of the battle's characters stands this frame (so the pairs are the
+// battle's), plus the level's static colliders, with the engine's shapes,
+// layer masks and triggers, stepped at the game's fixed step, its touching
+// pairs compared with the last step's (what trigger events need).
 class Floor {
 public:
-    Floor(StressBattle& battle, int n) : n_(n) {
+    Floor(StressBattle& battle, int n) : battle_(battle), n_(n) {
         platform::Runtime& rt = battle.Runtime();
         auto& nav = rt.GetSubsystem<platform::NavigationWorld>();
         mesh_ = const_cast<dtNavMesh*>(nav.Mesh());
@@ -181,12 +182,20 @@ public:
             }
         }
         const Clock::time_point t1 = Clock::now();
-        for (const Agent& a : agents_) {
-            const float* p = crowd_->getAgent(a.crowdIndex)->npos;
+        // Bodies of side s take the places of that side's live characters;
+        // the rest wait far apart, out of every pair.
+        size_t next[2] = {0, 0};
+        for (size_t i = 0; i < agents_.size(); ++i) {
+            const Agent& a = agents_[i];
+            const auto& alive = battle_.AliveCharacters(a.side);
+            const StressBattle::Character* c = nullptr;
+            while (next[a.side] < alive.size() && !(c = alive[next[a.side]++].Get())) {
+            }
+            const glm::vec3 p = c ? c->Owner().Node().Position() : glm::vec3(1000.0f + 10.0f * static_cast<float>(i), -50.0f, 0.0f);
             a.capsule->setWorldTransform(btTransform(btQuaternion::getIdentity(),
-                                                     btVector3(p[0], p[1] + capsuleLift_[a.side], p[2])));
+                                                     btVector3(p.x, p.y + capsuleLift_[a.side], p.z)));
             a.finder->setWorldTransform(btTransform(btQuaternion::getIdentity(),
-                                                    btVector3(p[0], p[1] + finderLift_[a.side], p[2])));
+                                                    btVector3(p.x, p.y + finderLift_[a.side], p.z)));
         }
         for (accumulator_ += dt; accumulator_ >= kFixedStep; accumulator_ -= kFixedStep) {
             world_.stepSimulation(kFixedStep, 0);
@@ -239,6 +248,7 @@ private:
         return idx;
     }
 
+    StressBattle& battle_;
     int n_;
     dtNavMesh* mesh_ = nullptr;
     dtCrowd* crowd_ = nullptr;
@@ -359,6 +369,7 @@ void BM_StressLevelLoad(benchmark::State& state) {
     for (auto _ : state) {
         const Clock::time_point t0 = Clock::now();
         StressBattle battle(0, "hubrush-bench-battle-load");
+        battle.Runtime().GetSubsystem<platform::NavigationWorld>().HasMesh();  // the bake waits for a first agent otherwise
         const double cold = Ms(Clock::now() - t0);
         platform::Runtime& rt = battle.Runtime();
         auto& nav = rt.GetSubsystem<platform::NavigationWorld>();
@@ -366,6 +377,7 @@ void BM_StressLevelLoad(benchmark::State& state) {
         const Clock::time_point t1 = Clock::now();
         battle.LoadScene();
         rt.Step(StressBattle::kDt);
+        nav.HasMesh();
         const double reload = Ms(Clock::now() - t1);
         state.counters["cold_ms"] = cold;
         state.counters["cold_bakes"] = bakes;

@@ -26,6 +26,32 @@ void UiSystem::Remove(UiCanvas& c) {
     std::erase_if(canvases_, [&](const CanvasEntry& e) { return e.canvas.Raw() == &c || e.canvas == nullptr; });
 }
 
+void UiSystem::AddEventSystem(UiEventSystem& e) {
+    RemoveEventSystem(e);
+    eventSystems_.emplace_back(&e);
+}
+
+void UiSystem::RemoveEventSystem(UiEventSystem& e) {
+    // Entries of destroyed systems go at the same time.
+    std::erase_if(eventSystems_, [&e](const Ref<UiEventSystem>& r) { return !r || r.Get() == &e; });
+}
+
+UiEventSystem* UiSystem::FirstEventSystem() const {
+    UiEventSystem* found = nullptr;
+    int live = 0;
+    for (const Ref<UiEventSystem>& r : eventSystems_)
+        if (UiEventSystem* e = r.Get(); e && !e->Owner().IsDestroyRequested() && e->IsActiveAndEnabled()) {
+            if (!found) found = e;
+            ++live;
+        }
+    if (live <= 1) return found;
+    // Several at once (a scene being swapped): the first in scene order, as
+    // a scan of the scene would answer.
+    for (UiEventSystem* e : runtime_.FindAllComponents<UiEventSystem>())
+        if (e->IsActiveAndEnabled()) return e;
+    return nullptr;
+}
+
 size_t UiSystem::GraphicCount() const {
     size_t n = 0;
     for (const auto& e : canvases_) n += e.graphics.size();

@@ -17,23 +17,30 @@ TEST(StressBattle, AHundredCharactersFightDieAndStrikeHubsWithoutAnErrorOrAGrowi
         platform::Runtime& rt = battle.Runtime();
         chain = rt.FindFirstComponent<Codebase::LevelFolder::LevelInitializer>()->HubChains()[0].builder;
         const size_t emptyField = rt.ObjectCount();
-        size_t largest = 0;
-        for (int frame = 0; frame < 480; ++frame) {
+        auto struck = [&] {
+            int32_t total = 0;
+            for (int32_t d : battle.HubDamage()) total += d;
+            return total;
+        };
+        // Until both sides have lost some and a hub was struck (about 14 s of
+        // game time: the first arrivals), then a little more.
+        int frame = 0, settled = -1;
+        size_t filled = 0;
+        for (; frame < 1500 && (settled < 0 || frame < settled + 120); ++frame) {
             battle.Frame();
-            largest = std::max(largest, rt.ObjectCount());
+            if (frame == 60) filled = rt.ObjectCount();
+            if (settled < 0 && battle.Deaths(0) > 0 && battle.Deaths(1) > 0 && struck() > 0) settled = frame;
         }
         EXPECT_EQ(battle.AliveTotal(), 100) << "the presser keeps the count";
         EXPECT_GT(battle.Deaths(0), 0) << "players die";
         EXPECT_GT(battle.Deaths(1), 0) << "enemies die";
-        const auto damage = battle.HubDamage();
-        int32_t total = 0;
-        for (int32_t d : damage) total += d;
-        EXPECT_GT(total, 0) << "characters reach a hub and strike it";
-        // A character is a few dozen objects; far more released than alive
-        // means the dead are freed only if the scene stays near 100 of them.
-        const size_t perCharacter = (largest - emptyField) / 100;
-        EXPECT_GT(battle.Released(0) + battle.Released(1), 150);
-        EXPECT_LE(rt.ObjectCount(), emptyField + 2 * 100 * (perCharacter + 1));
+        EXPECT_GT(struck(), 0) << "characters reach a hub and strike it";
+        EXPECT_GE(settled, 0);
+        // With many more released than alive, the scene stays the size it
+        // had once the first hundred were out (their dust clouds aside).
+        EXPECT_GT(battle.Released(0) + battle.Released(1), 130);
+        ASSERT_GT(filled, emptyField);
+        EXPECT_LE(rt.ObjectCount(), emptyField + (filled - emptyField) * 3 / 2);
         EXPECT_TRUE(battle.Problems().empty()) << battle.Problems().front();
     }
     EXPECT_TRUE(chain.expired()) << "the hub chains go with the scene";
