@@ -336,6 +336,9 @@ void BM_Battle(benchmark::State& state) {
         state.counters["median_ms"] = median;
         state.counters["p95_ms"] = Percentile(frame, 0.95);
         state.counters["us_per_char"] = median * 1e3 / n;
+        state.counters["crowd_ms"] = crowd / kMeasuredFrames;
+        state.counters["physics_ms"] = physics / kMeasuredFrames;
+        state.counters["draw_ms"] = draw / kMeasuredFrames;
         state.counters["crowd_%"] = 100.0 * crowd / total;
         state.counters["physics_%"] = 100.0 * physics / total;
         state.counters["logic_%"] = 100.0 * logic / total;
