@@ -29,6 +29,7 @@ namespace {
 constexpr int64_t kMaxFrames = 10'000'000;  // about 46 hours at 60 frames a second
 constexpr float kMinFrameTime = 0.001f;     // seconds
 constexpr float kMaxFrameTime = 0.25f;      // seconds
+constexpr int kMaxLevel = 1'000'000;
 
 // A refused value is echoed at most this long, so a runaway argument does
 // not flood the terminal.
@@ -100,11 +101,12 @@ void RegisterGameSetup(int startLevel, bool showFps) {
 
 int main(int argc, char** argv) {
     CLI::App cli{
-        "Hub Rush: the engine and its sandbox scene (tap the ground to send the agents, tap the button to "
-        "count); the battle is being built. Opens a portrait window, or with --headless runs without one."};
+        "Hub Rush: tap the menu to start, hold to grow a fighter, slide to aim, let go to send it at the enemy "
+        "hubs. Opens a portrait window on the loading scene, or with --headless plays the same scenes without "
+        "one."};
     platform::ApplicationOptions o;
     cli.add_flag("--headless", o.headless, "Run without a window at a fixed frame time");
-    cli.add_option("--scene", o.scene, "Scene to start in (a name under assets/scenes; default: Sandbox)");
+    cli.add_option("--scene", o.scene, "Scene to start in (a name under assets/scenes; default: Loading, which opens Main; Sandbox: the engine demo)");
     AddBoundedNumber<int64_t>(cli, "--frames", o.frames, 0, kMaxFrames, "a whole number of frames",
                               "Frames to run, then quit (default: until closed; headless 600)");
     AddBoundedNumber<uint64_t>(cli, "--seed", o.seed, 0, std::numeric_limits<uint64_t>::max(),
@@ -116,9 +118,8 @@ int main(int argc, char** argv) {
     cli.add_option("--assets", o.assetRoot, "Asset folder (default: $HUBRUSH_ASSETS, else the assets/ folder)");
     int startLevel = 0;
     bool showFps = false;
-    cli.add_option("--level", startLevel,
-                   "Start at this level (1 = the first) for this run; saved progress changes only when a level is won")
-        ->check(CLI::PositiveNumber);
+    AddBoundedNumber<int>(cli, "--level", startLevel, 1, kMaxLevel, "a level number",
+                          "Start at this level for this run; the saved progress changes only when a level is won");
     cli.add_flag("--show-fps", showFps, "Show the frame time and rate in the top-left corner");
     cli.add_option("--pointer-script", o.pointerScript, "JSON file of scripted pointer presses, moves and releases")
         ->check(CLI::ExistingFile);

@@ -16,7 +16,7 @@ endfunction()
 
 # Every library of the engine and the game, in dependency order.
 set(HUBRUSH_PLATFORM_LIBS platform_core platform_save platform_physics platform_navigation platform_animation
-    platform_render)
+    platform_render platform_analytics platform_audio)
 set(HUBRUSH_ALL_LIBS ${HUBRUSH_PLATFORM_LIBS} hubrush_input hubrush_game)
 
 # The game's input library: pointer input, ray helpers and math, which build

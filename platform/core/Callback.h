@@ -31,7 +31,7 @@ public:
         Entry e;
         e.key = MakeKey(target, fn);
         if constexpr (std::is_base_of_v<Object, T>) e.life = target->Life();
-        e.call = [target, fn](Args... a) { (target->*fn)(std::forward<Args>(a)...); };
+        e.call = MakeCall([target, fn](Args... a) { (target->*fn)(std::forward<Args>(a)...); });
         Add(std::move(e));
     }
     // Member function of a shared plain object: skipped once its owners let go.
@@ -41,9 +41,9 @@ public:
         Entry e;
         e.key = MakeKey(target.get(), fn);
         std::weak_ptr<T> weak = target;
-        e.call = [weak, fn](Args... a) {
+        e.call = MakeCall([weak, fn](Args... a) {
             if (auto t = weak.lock()) ((*t).*fn)(std::forward<Args>(a)...);
-        };
+        });
         e.weakAlive = [weak] { return !weak.expired(); };
         Add(std::move(e));
     }
@@ -60,7 +60,7 @@ public:
     Id Subscribe(std::function<void(Args...)> fn) {
         Entry e;
         e.key.id = ++nextId_;
-        e.call = std::move(fn);
+        e.call = MakeCall(std::move(fn));
         const Id id = e.key.id;
         Add(std::move(e));
         return id;
@@ -70,7 +70,7 @@ public:
         Entry e;
         e.key.id = ++nextId_;
         e.life = owner.Life();
-        e.call = std::move(fn);
+        e.call = MakeCall(std::move(fn));
         const Id id = e.key.id;
         Add(std::move(e));
         return id;
@@ -96,8 +96,11 @@ public:
             if (e.removed) continue;
             if (e.life && !e.life->alive) continue;
             if (e.weakAlive && !e.weakAlive()) continue;
-            auto call = e.call;  // entries_ may grow (and move) during the call
-            call(args...);
+            // entries_ may grow (and move) during the call, or the entry be
+            // removed: hold the function by its shared handle, which copies
+            // without allocating.
+            const std::shared_ptr<const Function> call = e.call;
+            (*call)(args...);
         }
     }
     void operator()(Args... args) { Invoke(args...); }
@@ -124,13 +127,18 @@ private:
             return target == o.target && id == o.id && std::memcmp(fn, o.fn, sizeof(fn)) == 0;
         }
     };
+    using Function = std::function<void(Args...)>;
     struct Entry {
         Key key;
         std::shared_ptr<LifeToken> life;
         std::function<bool()> weakAlive;
-        std::function<void(Args...)> call;
+        std::shared_ptr<const Function> call;
         bool removed = false;
     };
+    template <class F>
+    static std::shared_ptr<const Function> MakeCall(F&& fn) {
+        return std::make_shared<const Function>(std::forward<F>(fn));
+    }
 
     template <class T, class F>
     static Key MakeKey(const T* target, F fn) {

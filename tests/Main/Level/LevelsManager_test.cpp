@@ -162,6 +162,27 @@ TEST_F(LevelsManagerTest, SubscribersBeforeTheLoadAreCalledOnceInOrderAndLaterOn
     EXPECT_THROW(manager.SubscribeLevelLoaded(LevelLoadedAction()), platform::ArgumentNullException);
 }
 
+// A listener identified by (target, member function), as engine objects
+// subscribe.
+struct Announcements : Engine::DI::TrackedObject {
+    int heard = 0;
+    void OnLoaded(ILevel&) { ++heard; }
+    void OnLoadedToo(ILevel&) { ++heard; }
+};
+
+TEST_F(LevelsManagerTest, TheSameMemberFunctionOfOneTargetIsKeptOnceAndAnotherIsAdded) {
+    data.index = 1;
+    auto& manager = Load();
+    Announcements a, b;
+    manager.SubscribeLevelLoaded(LevelLoadedAction(&a, &Announcements::OnLoaded));
+    manager.SubscribeLevelLoaded(LevelLoadedAction(&a, &Announcements::OnLoaded));
+    manager.SubscribeLevelLoaded(LevelLoadedAction(&a, &Announcements::OnLoadedToo));
+    manager.SubscribeLevelLoaded(LevelLoadedAction(&b, &Announcements::OnLoaded));
+    manager.SetEnabled(true);
+    EXPECT_EQ(a.heard, 2);
+    EXPECT_EQ(b.heard, 1);
+}
+
 }  // namespace
 
 PLATFORM_REGISTER_COMPONENT(TestLevel, "Test.Level")

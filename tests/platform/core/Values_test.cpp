@@ -111,6 +111,21 @@ TEST_F(Values, CallbacksRunInOrderSkipDeadTargetsAndUnsubscribeByPair) {
     EXPECT_EQ(cb.Count(), 2u);
 }
 
+TEST_F(Values, ACallbackSubscriberMayClearAndRefillTheListDuringItsOwnCall) {
+    platform::Callback<int> cb;
+    std::vector<std::string> heard;
+    const std::string name(64, 'x');  // a capture too big to sit inside the function object
+    cb.Subscribe([&, name](int v) {
+        cb.Clear();
+        for (int i = 0; i < 32; ++i) cb.Subscribe([&](int) { heard.push_back("late"); });
+        heard.push_back(name.substr(0, 1) + std::to_string(v));
+    });
+    cb.Invoke(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"x1"})) << "the caller finishes; the new ones wait for the next call";
+    cb.Invoke(2);
+    EXPECT_EQ(heard.size(), 33u);
+}
+
 TEST(Random, RangesHonourTheirBoundsAndASeedRepeats) {
     platform::Random r(42), again(42);
     bool sawMin = false, sawMaxMinusOne = false;

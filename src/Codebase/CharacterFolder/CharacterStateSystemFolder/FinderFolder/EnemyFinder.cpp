@@ -6,10 +6,7 @@ namespace Codebase::CharacterFolder::CharacterStateSystemFolder::FinderFolder {
 
 bool EnemyFinder::OnCheckEnemiesAround(platform::SceneObject*& target,
                                        std::span<const platform::Ref<platform::Collider>> hits) {
-    platform::SceneObject& first = hits[0]->Owner();
-    if (!first.FindComponent<Player>()) return false;
-    target = &first;
-    return true;
+    return NearestCarries<Player>(target, hits);
 }
 
 }  // namespace Codebase::CharacterFolder::CharacterStateSystemFolder::FinderFolder

@@ -40,6 +40,15 @@ protected:
     virtual bool OnCheckEnemiesAround(platform::SceneObject*& target,
                                       std::span<const platform::Ref<platform::Collider>> hits) = 0;
 
+    // True, with target set, when the nearest collider's node carries a K.
+    template <class K>
+    static bool NearestCarries(platform::SceneObject*& target, std::span<const platform::Ref<platform::Collider>> hits) {
+        platform::SceneObject& nearest = hits[0]->Owner();
+        if (!nearest.template FindComponent<K>()) return false;
+        target = &nearest;
+        return true;
+    }
+
     template <class D>
     static void DescribeFinder(platform::TypeBuilder<D>& t) {
         t.Field("Radius", static_cast<float D::*>(&Finder::Radius))

@@ -6,10 +6,7 @@ namespace Codebase::CharacterFolder::CharacterStateSystemFolder::FinderFolder {
 
 bool PlayerFinder::OnCheckEnemiesAround(platform::SceneObject*& target,
                                         std::span<const platform::Ref<platform::Collider>> hits) {
-    platform::SceneObject& first = hits[0]->Owner();
-    if (!first.FindComponent<Enemy>()) return false;
-    target = &first;
-    return true;
+    return NearestCarries<Enemy>(target, hits);
 }
 
 }  // namespace Codebase::CharacterFolder::CharacterStateSystemFolder::FinderFolder

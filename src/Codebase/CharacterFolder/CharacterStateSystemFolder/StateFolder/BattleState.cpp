@@ -34,7 +34,10 @@ void BattleState::OnDestroy() {
     DropAnswerSubscription();
 }
 
-bool BattleState::IsFree() const { return _canAttack && !_active && !_currentTarget && !_target; }
+// A character whose destruction is under way takes up no new fight.
+bool BattleState::Leaving() const { return !_character || _character->Owner().IsDestroyRequested(); }
+
+bool BattleState::IsFree() const { return _canAttack && !_active && !_currentTarget && !_target && !Leaving(); }
 
 void BattleState::OnFideTarget(platform::SceneObject* target) {
     if (!IsFree()) return;
@@ -104,6 +107,10 @@ void BattleState::DropAnswerSubscription() {
 }
 
 void BattleState::OnPhysicsStep() {
+    if (Leaving()) return;
+    // An answering swing whose model was swapped (a power step) can never
+    // land: it ends now instead of leaving the character standing for good.
+    if (_answerProvider && !(_answerProvider == _character->Root()->Animator()->EventProvider())) OnAttacked();
     if (!_active) return;
     if (_moveToTargetState->IsActive()) {
         // An answered swing ended during the battle.
@@ -111,7 +118,15 @@ void BattleState::OnPhysicsStep() {
         CheckEnemiesAround();
         return;
     }
+    // The fight ends with the enemy being fought, and also with the claimed
+    // one (the approach target): once it is gone the character would
+    // otherwise stand out of range of nobody for as long as another enemy
+    // the enemy check picked up lives.
     if (!_target) StopState();
+    if (_active && !_approachingTarget->Target()) {
+        _target = nullptr;  // free for the next fight
+        StopState();
+    }
     if (!_active || _waiteAttack) return;
     if (_approachingTarget->OutOfRange()) return;
     if (_combatLogic->TryAttack(_target.Get())) {

@@ -58,6 +58,7 @@ public:
 
 private:
     bool IsFree() const;
+    bool Leaving() const;
     void OnFideTarget(platform::SceneObject* target);
     void OnTargeted(platform::SceneObject* target);
     void OnAttacked();

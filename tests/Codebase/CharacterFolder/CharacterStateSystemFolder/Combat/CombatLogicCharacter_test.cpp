@@ -110,12 +110,14 @@ TEST_F(CombatTest, ATargetGoneBeforeTheBlowStillEndsTheAttackAndDealsNothing) {
 TEST_F(CombatTest, AnAttackerDestroyedDuringItsSwingDealsNothing) {
     Character& attacker = Spawn(true, {0, 0, 0}, {0, 0, 10}, 5);
     Character& defender = Spawn(false, {0, 0, 1.4f}, {0, 0, -10}, 5);
+    auto defenderPower = defender.Parameters();
     Step();
+    // Destroyed at the very blow (an obstacle, say, in the same frame), just
+    // before the attack resolves.
+    attacker.Root()->Animator()->EventProvider()->Attacked().Subscribe([&] { runtime->Destroy(attacker.Owner()); });
     ASSERT_TRUE(Combat(attacker).TryAttack(&defender.Owner()));
-    runtime->Destroy(attacker.Owner());
-    // Destroyed at the end of this frame; the swing's model goes with it.
     for (int i = 0; i < 60; ++i) Step();
-    EXPECT_EQ(defender.Parameters()->Power(), 5);
+    EXPECT_EQ(defenderPower->Power(), 5);
     EXPECT_TRUE(exceptions.empty()) << exceptions.front();
 }
 

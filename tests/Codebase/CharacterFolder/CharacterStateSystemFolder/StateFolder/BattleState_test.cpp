@@ -77,6 +77,35 @@ TEST_F(BattleStateTest, AnEnemyDestroyedMidBattleEndsItAtTheNextStepAndTheCharac
     EXPECT_GT(player.Owner().Node().Position().z, z + 1.0f);
 }
 
+TEST_F(BattleStateTest, WhenTheClaimedEnemyGoesTheBattleEndsEvenIfTheEnemyCheckPickedAnother) {
+    Character& player = Spawn(true, {0, 0, 0}, {0, 0, 10}, 5);
+    Character& claimed = Spawn(false, {1.5f, 0, 0}, {1.5f, 0, 0.2f}, 5);  // within reach, beside
+    Character& other = Spawn(false, {-1.0f, 0, -0.5f}, {-1.0f, 0, -0.3f}, 5);  // nearer, behind
+    Step();
+    Engage(player, claimed);
+    runtime->Step(0.02f);  // nothing in front: the enemy check takes the nearest
+    ASSERT_TRUE(Battle(player).Active());
+    ASSERT_TRUE(Battle(player).Target() == platform::Ref<platform::SceneObject>(&other.Owner()));
+    DestroyNow(claimed.Owner());
+    runtime->Step(0.02f);
+    EXPECT_FALSE(Battle(player).Active()) << "not left standing beside nobody";
+    EXPECT_TRUE(Walking(player).IsActive());
+    EXPECT_FALSE(Battle(player).Target()) << "free for the next fight";
+}
+
+TEST_F(BattleStateTest, AnAnsweringSwingCutShortByAModelSwapStillLetsTheCharacterWalkOn) {
+    // Beyond the enemy's own finder: it only answers.
+    Character& player = Spawn(true, {0, 0, -4.5f}, {0, 0, 10}, 5);
+    Character& enemy = Spawn(false, {0, 0, 0}, {0, 0, -10}, 2);
+    Step();
+    Engage(player, enemy);
+    Step();
+    ASSERT_FALSE(Walking(enemy).IsActive()) << "answering";
+    enemy.Parameters()->Addition(10);  // a new power step: the swinging model is hidden
+    runtime->Step(0.02f);
+    EXPECT_TRUE(Walking(enemy).IsActive());
+}
+
 TEST_F(BattleStateTest, AnEnemyFirstSeenWithinReachIsFoughtFromWhereTheCharacterStands) {
     Character& player = Spawn(true, {0, 0, 0}, {0, 0, 10}, 5);
     Character& enemy = Spawn(false, {0, 0, 1.4f}, {0, 0, 1.6f}, 5);
@@ -134,6 +163,22 @@ TEST_F(BattleStateTest, EveryAttackArmsTheAttackWaitNotOnlyTheFirst) {
     }
     EXPECT_TRUE(Battle(player).Active());
     EXPECT_GE(armed, 3);
+}
+
+TEST_F(BattleStateTest, ACharacterOnItsWayOutClaimsNobodyAndAnswersNobody) {
+    Character& player = Spawn(true, {0, 0, -3}, {0, 0, 10}, 5);
+    Character& enemy = Spawn(false, {0, 0, 0}, {0, 0, 0.2f}, 5);
+    Step();
+    runtime->Destroy(player.Owner());  // carried out at the end of the frame
+    Engage(player, enemy);
+    EXPECT_FALSE(Battle(player).Active());
+    EXPECT_FALSE(Battle(enemy).IsTarget().IsHeld());
+    Finder(enemy).Finde().Invoke(&player.Owner());
+    EXPECT_TRUE(Battle(enemy).Active()) << "the other side may still claim it";
+    EXPECT_NE(player.Root()->Animator()->State(), Codebase::Logic::AnimationFolder::AnimatorState::Attack);
+    Step();
+    runtime->Step(0.02f);
+    EXPECT_FALSE(Battle(enemy).Active()) << "and leaves once it is gone";
 }
 
 TEST_F(BattleStateTest, WalkingReSendsTheDestinationUntilTheRunHasStarted) {
