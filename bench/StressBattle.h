@@ -94,15 +94,17 @@ public:
         rt_->Step(kDt);
         rt_->FindFirstComponent<GameManager>()->MakeStarted();
 
-        initializer_ = rt_->FindFirstComponent<Codebase::LevelFolder::LevelInitializer>();
+        initializer_ = platform::Ref<Codebase::LevelFolder::LevelInitializer>(
+            rt_->FindFirstComponent<Codebase::LevelFolder::LevelInitializer>());
         auto* settings = rt_->FindFirstComponent<Codebase::LevelFolder::LevelSettings>();
         if (!initializer_ || !settings || initializer_->HubChains().size() != 3)
             throw std::runtime_error("the stress level did not load with one player and two enemy hubs");
         playerSpawn_ = platform::Ref<platform::SceneObject>(rt_->FindObjectByName("Player Spawn"));
         enemySpawn_ = platform::Ref<platform::SceneObject>(rt_->FindObjectByName("Enemy Spawn"));
-        playerController_ = Engine::DI::DIContainer::GetAsSingle<Codebase::Logic::AddForce::ClickController::IClickController>();
+        controllers_.push_back(Controller::FromObject(dynamic_cast<platform::Object*>(
+            Engine::DI::DIContainer::GetAsSingle<Codebase::Logic::AddForce::ClickController::IClickController>())));
         for (const auto& hub : settings->EnemyHubs()) {
-            enemyControllers_.push_back(hub->ClickController());
+            controllers_.push_back(Controller::FromObject(hub->ClickController()));
             hubLives_.push_back(platform::Ref<Codebase::CharacterHubFolder::CharacterHubLife>(hub->Life()));
         }
         hubLives_.push_back(platform::Ref<Codebase::CharacterHubFolder::CharacterHubLife>(settings->PlayerHub()->Life()));
@@ -190,11 +192,11 @@ private:
         spawn->Node().SetPosition({NextLane(), 0.0f, side == 0 ? kPlayerSpawnZ : kEnemySpawnZ});
         // The enemy side alternates its two hubs.
         const size_t chain = side == 0 ? 0 : 1 + static_cast<size_t>(released_[1] % 2);
-        Codebase::Logic::AddForce::ClickController::IClickController* controller =
-            side == 0 ? playerController_ : enemyControllers_[chain - 1];
-        if (!controller) return;
+        Codebase::Logic::AddForce::ClickController::IClickController* controller = controllers_[chain].Get();
+        Codebase::LevelFolder::LevelInitializer* initializer = initializer_.Get();
+        if (!controller || !initializer) return;
         controller->StartClick().Invoke();
-        const platform::Ref<Character> made = initializer_->HubChains()[chain].builder->CurrentCharacter();
+        const platform::Ref<Character> made = initializer->HubChains()[chain].builder->CurrentCharacter();
         controller->EndClick().Invoke();
         ++released_[side];
         if (made) alive_[side].push_back(made);
@@ -204,10 +206,11 @@ private:
     int perSide_;
     int maxReleases_;
     uint64_t lcg_;
-    Codebase::LevelFolder::LevelInitializer* initializer_ = nullptr;
+    using Controller = platform::Ref<Codebase::Logic::AddForce::ClickController::IClickController>;
+    platform::Ref<Codebase::LevelFolder::LevelInitializer> initializer_;
     platform::Ref<platform::SceneObject> playerSpawn_, enemySpawn_;
-    Codebase::Logic::AddForce::ClickController::IClickController* playerController_ = nullptr;
-    std::vector<Codebase::Logic::AddForce::ClickController::IClickController*> enemyControllers_;
+    // The player's press controller, then the enemy hubs' in list order.
+    std::vector<Controller> controllers_;
     std::vector<platform::Ref<Codebase::CharacterHubFolder::CharacterHubLife>> hubLives_;
     std::vector<platform::Ref<Character>> alive_[2];
     long released_[2] = {0, 0};
