@@ -212,8 +212,9 @@ def drag(work):
         objects = json.load(f)["objects"]
     fighters = [o for o in objects if o["name"] == "PlayerCharacter" and o["active"]]
     assert fighters, "no fighter spawned by the drag:\n" + out[-2000:]
-    # Slid to the right of the centre line before it was let go.
-    assert max(o["position"][0] for o in fighters) > 0.5, f"fighter not dragged: {fighters}"
+    # The camera looks from the player's side, so the screen's left is world +x: pressed on the left
+    # (x about +2.5) and slid right with the finger, the fighter walks on from the other side (x < 0).
+    assert min(o["position"][0] for o in fighters) < -0.5, f"fighter did not follow the finger: {fighters}"
 
 
 def level_option(work):
