@@ -56,8 +56,9 @@ TEST_F(FrameProfileTest, TimesEachPartAndEachSubsystemIntoItsOwnSlot) {
     EXPECT_GE(late, 0.002);
     EXPECT_LT(late, p.frameMoments) << "the behaviour's sleep is not the subsystem's";
     EXPECT_GE(physics, 0.001);
-    EXPECT_GE(p.subsystems, late + physics);
-    EXPECT_GE(p.total, p.frameMoments + p.subsystems);
+    constexpr double kRounding = 1e-9;  // the sums add in different orders (s)
+    EXPECT_GE(p.subsystems + kRounding, late + physics);
+    EXPECT_GE(p.total + kRounding, p.frameMoments + p.subsystems);
     EXPECT_LT(p.physicsMoments, 0.001) << "no behaviour has a physics-step moment";
 }
 
