@@ -19,6 +19,7 @@
 
 #include "AllocationCounter.h"
 #include "BenchRuntime.h"
+#include "HeapCounter.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Behaviour.h"
@@ -30,30 +31,6 @@
 #include "platform/physics/RigidBody.h"
 
 using namespace platform;
-
-// AllocationCounter sees C++ new only; Bullet and Detour allocate with
-// malloc. Counting malloc, calloc and realloc here (over glibc's own entry
-// points) covers every heap allocation, new included.
-namespace {
-std::atomic<long> g_heapAllocations{0};
-}  // namespace
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* p, size_t size);
-void* malloc(size_t size) {
-    g_heapAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(size);
-}
-void* calloc(size_t count, size_t size) {
-    g_heapAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(count, size);
-}
-void* realloc(void* p, size_t size) {
-    g_heapAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(p, size);
-}
-}
 
 namespace {
 
@@ -160,11 +137,11 @@ void BM_FighterFrame(benchmark::State& state) {
     for (int f = 0; f < kWarmUpFrames; ++f) rt->Step(kDt);
 
     const long newsBefore = bench::Allocations();
-    const long heapBefore = g_heapAllocations.load();
+    const long heapBefore = bench::HeapAllocations();
     for (auto _ : state) rt->Step(kDt);
     const double frames = static_cast<double>(state.iterations());
     state.counters["news_per_frame"] = static_cast<double>(bench::Allocations() - newsBefore) / frames;
-    state.counters["allocs_per_frame"] = static_cast<double>(g_heapAllocations.load() - heapBefore) / frames;
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::HeapAllocations() - heapBefore) / frames;
     state.counters["us_per_fighter"] = benchmark::Counter(
         static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
         benchmark::Counter::kIs1000);

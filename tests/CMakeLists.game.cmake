@@ -13,7 +13,8 @@ function(hubrush_game_test_program name)
   endif()
   file(GLOB_RECURSE support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp)
   add_executable(${name} ${srcs} ${support})
-  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  # bench/ for the scenes a test shares with a benchmark.
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/bench)
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
   hubrush_link_modules(${name} ${HUBRUSH_ALL_LIBS})
   target_compile_definitions(${name} PRIVATE HUBRUSH_TEST_ASSETS="${CMAKE_CURRENT_SOURCE_DIR}/assets"

@@ -14,6 +14,8 @@
 #include <exception>
 #include <utility>
 
+#include "platform/core/RoutineFramePool.h"
+
 namespace platform {
 
 class RoutineScheduler;
@@ -34,6 +36,11 @@ public:
         RoutineScheduler* scheduler = nullptr;
         uint32_t slot = UINT32_MAX;
         std::exception_ptr error;
+
+        // Frames are reused: starting a routine allocates only while the
+        // pool grows.
+        static void* operator new(std::size_t size) { return RoutineFramePool::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { RoutineFramePool::Free(frame, size); }
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

@@ -1,6 +1,7 @@
 #include "platform/core/Runtime.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "platform/core/Behaviour.h"
@@ -544,6 +545,38 @@ void Runtime::RunPendingStarts() {
 }
 
 void Runtime::Step(float unscaledDeltaTime) {
+    using Clock = std::chrono::steady_clock;
+    const bool profiling = profiling_;
+    const auto mark = [profiling] { return profiling ? Clock::now() : Clock::time_point{}; };
+    // Adds the time since `from` to `into` and returns now.
+    const auto lap = [profiling](Clock::time_point from, double& into) {
+        if (!profiling) return from;
+        const Clock::time_point now = Clock::now();
+        into += std::chrono::duration<double>(now - from).count();
+        return now;
+    };
+    if (profiling) {
+        profile_ = FrameProfile{};
+        for (auto& e : subsystems_) e.seconds = 0;
+    }
+    const Clock::time_point frameStart = mark();
+    // One subsystem hook, timed into its entry (found again by pointer when
+    // the hook added a subsystem before it).
+    const auto hook = [&](size_t k, const char* context, auto&& call) {
+        Subsystem* sys = subsystems_[k].system.get();
+        const Clock::time_point t0 = mark();
+        InvokeGuarded(context, [&] { call(*sys); });
+        if (!profiling) return;
+        const double d = std::chrono::duration<double>(Clock::now() - t0).count();
+        profile_.subsystems += d;
+        if (k < subsystems_.size() && subsystems_[k].system.get() == sys) {
+            subsystems_[k].seconds += d;
+            return;
+        }
+        for (auto& e : subsystems_)
+            if (e.system.get() == sys) e.seconds += d;
+    };
+
     time_.BeginFrame(unscaledDeltaTime);
     if (recorder_) recorder_->RecordFrame(time_.FrameCount(), time_.UnscaledDeltaTime(), pointer_.Queued());
 
@@ -551,52 +584,45 @@ void Runtime::Step(float unscaledDeltaTime) {
     const int steps = time_.TakeDuePhysicsSteps();
     for (int s = 0; s < steps; ++s) {
         time_.SetInPhysicsStep(true);
+        const Clock::time_point t0 = mark();
         ForEachListed(PhysicsStepList, "OnPhysicsStep", [](Component& c) { c.OnPhysicsStep(); });
-        for (size_t k = 0; k < subsystems_.size(); ++k) {
-            Subsystem* sys = subsystems_[k].system.get();
-            InvokeGuarded("physics step", [&] { sys->OnPhysicsStep(time_.FixedDeltaTime()); });
-        }
+        lap(t0, profile_.physicsMoments);
+        for (size_t k = 0; k < subsystems_.size(); ++k)
+            hook(k, "physics step", [&](Subsystem& sys) { sys.OnPhysicsStep(time_.FixedDeltaTime()); });
         time_.SetInPhysicsStep(false);
     }
 
     // 2. input
     pointer_.BeginFrame();
-    for (size_t k = 0; k < subsystems_.size(); ++k) {
-        Subsystem* sys = subsystems_[k].system.get();
-        InvokeGuarded("input", [&] { sys->OnInput(); });
-    }
+    for (size_t k = 0; k < subsystems_.size(); ++k) hook(k, "input", [](Subsystem& sys) { sys.OnInput(); });
 
     // 3. first-frame moments
+    Clock::time_point t = mark();
     RunPendingStarts();
+    t = lap(t, profile_.firstFrames);
 
     // 4. every-frame moments, in scene order
     ForEachListed(FrameList, "OnFrame", [](Component& c) { c.OnFrame(); });
+    t = lap(t, profile_.frameMoments);
 
     // 5. routines
     routines_->Update();
+    lap(t, profile_.routines);
 
     // 6. agents, animators, tweens
-    for (size_t k = 0; k < subsystems_.size(); ++k) {
-        Subsystem* sys = subsystems_[k].system.get();
-        InvokeGuarded("late frame", [&] { sys->OnLateFrame(time_.DeltaTime()); });
-    }
+    for (size_t k = 0; k < subsystems_.size(); ++k)
+        hook(k, "late frame", [&](Subsystem& sys) { sys.OnLateFrame(time_.DeltaTime()); });
 
     // 7. rendering, then the GUI pass
-    for (size_t k = 0; k < subsystems_.size(); ++k) {
-        Subsystem* sys = subsystems_[k].system.get();
-        InvokeGuarded("render", [&] { sys->OnRender(); });
-    }
-    for (size_t k = 0; k < subsystems_.size(); ++k) {
-        Subsystem* sys = subsystems_[k].system.get();
-        InvokeGuarded("gui begin", [&] { sys->OnGuiBegin(); });
-    }
+    for (size_t k = 0; k < subsystems_.size(); ++k) hook(k, "render", [](Subsystem& sys) { sys.OnRender(); });
+    for (size_t k = 0; k < subsystems_.size(); ++k) hook(k, "gui begin", [](Subsystem& sys) { sys.OnGuiBegin(); });
+    t = mark();
     ForEachListed(GuiList, "OnGui", [](Component& c) { c.OnGui(); });
-    for (size_t k = subsystems_.size(); k-- > 0;) {
-        Subsystem* sys = subsystems_[k].system.get();
-        InvokeGuarded("gui end", [&] { sys->OnGuiEnd(); });
-    }
+    lap(t, profile_.guiMoments);
+    for (size_t k = subsystems_.size(); k-- > 0;) hook(k, "gui end", [](Subsystem& sys) { sys.OnGuiEnd(); });
 
     // 8. end of frame
+    t = mark();
     FlushDestroys();
     CompactComponentLists();
     if (!pendingLoads_.empty()) {
@@ -618,10 +644,15 @@ void Runtime::Step(float unscaledDeltaTime) {
             for (auto& fn : l.op->completed_) InvokeGuarded("scene load completed", fn);
         }
     }
-    for (size_t k = 0; k < subsystems_.size(); ++k) {
-        Subsystem* sys = subsystems_[k].system.get();
-        InvokeGuarded("end of frame", [&] { sys->OnEndFrame(); });
-    }
+    lap(t, profile_.endOfFrame);
+    for (size_t k = 0; k < subsystems_.size(); ++k) hook(k, "end of frame", [](Subsystem& sys) { sys.OnEndFrame(); });
+    lap(frameStart, profile_.total);
+}
+
+double Runtime::SubsystemSeconds(std::type_index type) const {
+    for (const auto& e : subsystems_)
+        if (e.type == type) return e.seconds;
+    return 0.0;
 }
 
 void Runtime::SetAppPaused(bool paused) {

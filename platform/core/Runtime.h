@@ -22,6 +22,7 @@
 #include "platform/core/AssetStore.h"
 #include "platform/core/Component.h"
 #include "platform/core/Device.h"
+#include "platform/core/FrameProfile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Pointer.h"
 #include "platform/core/Random.h"
@@ -148,6 +149,17 @@ public:
     // Hooks registered for every runtime of the process (integrations).
     static bool RegisterGlobalStartupHook(std::function<void(Runtime&)> hook);
     // Window minimised / focus lost (true) and back (false).
+    // Frame profiling: off by default. While on, each Step records its parts
+    // and the time each subsystem spent in its hooks.
+    void SetProfiling(bool on) { profiling_ = on; }
+    bool IsProfiling() const { return profiling_; }
+    const FrameProfile& LastFrameProfile() const { return profile_; }
+    // Seconds the subsystem of type T spent in all its hooks of the last
+    // profiled frame; 0 when it does not exist.
+    template <class T>
+    double LastFrameSeconds() const { return SubsystemSeconds(typeid(T)); }
+    double SubsystemSeconds(std::type_index type) const;
+
     void SetAppPaused(bool paused);
     bool IsAppPaused() const { return appPaused_; }
     // Asked by the host (window closed, --frames reached).
@@ -238,12 +250,15 @@ private:
     struct SubsystemEntry {
         std::type_index type;
         std::unique_ptr<Subsystem> system;
+        double seconds = 0;  // last profiled frame, all hooks
     };
     std::vector<SubsystemEntry> subsystems_;
     bool startupDone_ = false;
     bool appPaused_ = false;
     bool quitRequested_ = false;
     bool tearingDown_ = false;
+    bool profiling_ = false;
+    FrameProfile profile_;
     Runtime* previous_ = nullptr;
 };
 

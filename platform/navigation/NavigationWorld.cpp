@@ -290,6 +290,12 @@ bool Steering(unsigned char targetState) {
 
 }  // namespace
 
+void NavigationWorld::FillCrowdParams(const NavAgent& agent, dtCrowdAgentParams& out) {
+    out = AgentParams(agent, nullptr);
+}
+
+void NavigationWorld::ApplyAvoidanceLevels(dtCrowd& crowd) { SetAvoidanceLevels(crowd); }
+
 NavigationWorld::NavigationWorld(Runtime& runtime)
     : runtime_(runtime), query_(nullptr, FreeQuery), crowd_(nullptr, FreeCrowd) {
     const std::string& root = runtime.Options().assetRoot;

@@ -29,6 +29,7 @@
 class dtNavMesh;
 class dtNavMeshQuery;
 class dtCrowd;
+struct dtCrowdAgentParams;
 
 namespace platform {
 
@@ -91,6 +92,14 @@ public:
     int CrowdCapacity() const { return capacity_; }
     // Starting capacity; a full crowd doubles, up to kMaxCrowdCapacity.
     void SetCrowdCapacity(int capacity);
+    // Largest agent radius the crowd's neighbour grid is sized for (world units).
+    float CrowdRadius() const { return crowdRadius_; }
+
+    // The Detour settings an agent runs with in the crowd, and the avoidance
+    // sampling levels every crowd is set up with; for comparisons with raw
+    // Detour and for tools (userData is left null).
+    static void FillCrowdParams(const NavAgent& agent, dtCrowdAgentParams& out);
+    static void ApplyAvoidanceLevels(dtCrowd& crowd);
 
     // Engine internals (agents).
     void AddAgent(NavAgent& agent);

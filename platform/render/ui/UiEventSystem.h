@@ -12,6 +12,9 @@ public:
     static void Describe(TypeBuilder<UiEventSystem>&) {}
     // The first enabled event system of the running scene, or nullptr.
     static UiEventSystem* Current();
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace platform

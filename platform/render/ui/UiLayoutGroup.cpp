@@ -30,8 +30,9 @@ void UiLayoutGroup::Rebuild() {
     GetRuntime().GetSubsystem<UiSystem>().UpdateLayout(true);
 }
 
-std::vector<UiRect*> UiLayoutGroup::Children() const {
-    std::vector<UiRect*> out;
+const std::vector<UiRect*>& UiLayoutGroup::Children() const {
+    std::vector<UiRect*>& out = children_;
+    out.clear();
     for (SceneNode* c : Node().Children()) {
         SceneObject& o = c->Owner();
         if (!o.IsActiveSelf()) continue;
@@ -49,7 +50,7 @@ void UiLayoutGroup::Place(UiRect& child, glm::vec2 topLeft, glm::vec2 size) {
 }
 
 void UiHorizontalLayout::Arrange(glm::vec2 size) {
-    const auto kids = Children();
+    const auto& kids = Children();
     if (kids.empty()) return;
     float total = 0.0f, tallest = 0.0f;
     for (const UiRect* k : kids) {
@@ -69,7 +70,7 @@ void UiHorizontalLayout::Arrange(glm::vec2 size) {
 }
 
 void UiVerticalLayout::Arrange(glm::vec2 size) {
-    const auto kids = Children();
+    const auto& kids = Children();
     if (kids.empty()) return;
     float total = 0.0f;
     for (const UiRect* k : kids) total += k->Size().y;
@@ -95,7 +96,7 @@ void UiGridLayout::SetColumns(int c) {
 }
 
 void UiGridLayout::Arrange(glm::vec2 size) {
-    const auto kids = Children();
+    const auto& kids = Children();
     if (kids.empty()) return;
     const glm::vec2 inner(size.x - padding_.left - padding_.right, size.y - padding_.top - padding_.bottom);
     int cols = columns_;

@@ -50,13 +50,18 @@ public:
     void OnDisable() override;
 
 protected:
-    std::vector<UiRect*> Children() const;
+    // The active children with an enabled rectangle, in order; valid until
+    // the next call (one buffer, so a layout pass allocates nothing).
+    const std::vector<UiRect*>& Children() const;
     // Puts a child's rectangle at (left, top) of the parent, y down from the top.
     static void Place(UiRect& child, glm::vec2 topLeft, glm::vec2 size);
 
     UiPadding padding_;
     glm::vec2 spacing_{0.0f};
     TextAnchor alignment_ = TextAnchor::UpperLeft;
+
+private:
+    mutable std::vector<UiRect*> children_;
 };
 
 class UiHorizontalLayout : public UiLayoutGroup {

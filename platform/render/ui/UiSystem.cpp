@@ -26,6 +26,32 @@ void UiSystem::Remove(UiCanvas& c) {
     std::erase_if(canvases_, [&](const CanvasEntry& e) { return e.canvas.Raw() == &c || e.canvas == nullptr; });
 }
 
+void UiSystem::AddEventSystem(UiEventSystem& e) {
+    RemoveEventSystem(e);
+    eventSystems_.emplace_back(&e);
+}
+
+void UiSystem::RemoveEventSystem(UiEventSystem& e) {
+    // Entries of destroyed systems go at the same time.
+    std::erase_if(eventSystems_, [&e](const Ref<UiEventSystem>& r) { return !r || r.Get() == &e; });
+}
+
+UiEventSystem* UiSystem::FirstEventSystem() const {
+    UiEventSystem* found = nullptr;
+    int live = 0;
+    for (const Ref<UiEventSystem>& r : eventSystems_)
+        if (UiEventSystem* e = r.Get(); e && !e->Owner().IsDestroyRequested() && e->IsActiveAndEnabled()) {
+            if (!found) found = e;
+            ++live;
+        }
+    if (live <= 1) return found;
+    // Several at once (a scene being swapped): the first in scene order, as
+    // a scan of the scene would answer.
+    for (UiEventSystem* e : runtime_.FindAllComponents<UiEventSystem>())
+        if (e->IsActiveAndEnabled()) return e;
+    return nullptr;
+}
+
 size_t UiSystem::GraphicCount() const {
     size_t n = 0;
     for (const auto& e : canvases_) n += e.graphics.size();
@@ -44,8 +70,9 @@ void UiSystem::Visit(SceneObject& o, glm::vec2 parentMin, glm::vec2 parentSize, 
         min = c.Min();
         size = {c.width, c.height};
     }
-    for (UiGraphic* g : o.FindComponents<UiGraphic>())
-        if (g->IsActiveAndEnabled()) entry.graphics.emplace_back(g);
+    for (const auto& c : o.Components())
+        if (c->IsAlive())
+            if (auto* g = dynamic_cast<UiGraphic*>(c.get()); g && g->IsActiveAndEnabled()) entry.graphics.emplace_back(g);
     if (UiLayoutGroup* group = o.FindComponent<UiLayoutGroup>(); group && group->IsActiveAndEnabled())
         group->Arrange(size);
     for (SceneNode* child : o.Node().Children()) {
@@ -61,9 +88,13 @@ void UiSystem::UpdateLayout(bool force) {
     if (!force && layoutGeneration_ == UiRect::Generation() && layoutFrame_ == frame && layoutScreen_ == screen)
         return;
     std::erase_if(canvases_, [](const CanvasEntry& e) { return e.canvas == nullptr; });
-    std::stable_sort(canvases_.begin(), canvases_.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
+    // Sorted already in all but the frame an order changed; stable_sort
+    // takes a buffer from the heap even then.
+    const auto bySortOrder = [](const CanvasEntry& a, const CanvasEntry& b) {
         return a.canvas->SortOrder() < b.canvas->SortOrder();
-    });
+    };
+    if (!std::is_sorted(canvases_.begin(), canvases_.end(), bySortOrder))
+        std::stable_sort(canvases_.begin(), canvases_.end(), bySortOrder);
     for (CanvasEntry& e : canvases_) {
         e.graphics.clear();
         UiCanvas& c = *e.canvas;

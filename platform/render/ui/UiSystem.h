@@ -21,6 +21,7 @@ namespace platform {
 class Runtime;
 class UiCanvas;
 class UiGraphic;
+class UiEventSystem;
 class UiInputField;
 class SceneObject;
 
@@ -52,6 +53,12 @@ public:
 
     size_t GraphicCount() const;
 
+    // Enabled event systems, kept by the event systems themselves so that
+    // finding the current one scans no scene while there is only one.
+    void AddEventSystem(UiEventSystem& e);
+    void RemoveEventSystem(UiEventSystem& e);
+    UiEventSystem* FirstEventSystem() const;
+
 private:
     struct CanvasEntry {
         Ref<UiCanvas> canvas;
@@ -64,6 +71,7 @@ private:
 
     Runtime& runtime_;
     std::vector<CanvasEntry> canvases_;
+    std::vector<Ref<UiEventSystem>> eventSystems_;
     uint64_t layoutGeneration_ = 0;
     uint64_t layoutFrame_ = ~0ull;
     glm::ivec2 layoutScreen_{0};

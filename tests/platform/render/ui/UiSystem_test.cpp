@@ -8,6 +8,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/ui/UiButton.h"
 #include "platform/render/ui/UiCanvas.h"
+#include "platform/render/ui/UiEventSystem.h"
 #include "platform/render/ui/UiImage.h"
 #include "platform/render/ui/UiInputField.h"
 #include "platform/render/ui/UiLayoutGroup.h"
@@ -308,4 +309,24 @@ TEST_F(UiTest, AnImageFillDrawsOnlyItsLeftPart) {
     for (const auto& p : v) maxX = std::max(maxX, p.position.x);
     EXPECT_FLOAT_EQ(maxX, 50.0f);
     EXPECT_EQ(HitNames({150, 10}).size(), 1u);  // the whole rectangle still answers
+}
+
+TEST_F(UiTest, TheCurrentEventSystemFollowsEnablingDisablingAndDestruction) {
+    Load(Canvas(Box("Button", 100, 100, 200, 100, kImage)));
+    UiEventSystem& first = Get<UiEventSystem>("Events");
+    EXPECT_EQ(UiEventSystem::Current(), &first);
+    UiEventSystem& second = runtime->CreateObject("Second Events").AddComponent<UiEventSystem>();
+    EXPECT_EQ(UiEventSystem::Current(), &first) << "the first enabled one stays current";
+    first.SetEnabled(false);
+    EXPECT_EQ(UiEventSystem::Current(), &second);
+    first.SetEnabled(true);
+    EXPECT_EQ(UiEventSystem::Current(), &first) << "of two, the first in scene order";
+    second.Owner().SetActive(false);
+    EXPECT_EQ(UiEventSystem::Current(), &first) << "an inactive object's system is not current";
+    runtime->Destroy(first.Owner());
+    EXPECT_EQ(UiEventSystem::Current(), nullptr) << "one being destroyed is not current";
+    Step();
+    EXPECT_EQ(UiEventSystem::Current(), nullptr);
+    second.Owner().SetActive(true);
+    EXPECT_EQ(UiEventSystem::Current(), &second);
 }

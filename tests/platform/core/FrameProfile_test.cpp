@@ -1,0 +1,77 @@
+// Frame profiling: off it records nothing; on, each part of the frame and
+// each subsystem's hooks are timed into the right slot.
+
+#include <chrono>
+#include <thread>
+
+#include "CoreFixture.h"
+#include "platform/core/Subsystem.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Sleeps in its late-frame hook so its share is unmistakable.
+class SlowLateSubsystem : public platform::Subsystem {
+public:
+    explicit SlowLateSubsystem(platform::Runtime&) {}
+    void OnLateFrame(float) override { std::this_thread::sleep_for(2ms); }
+};
+
+class SlowPhysicsSubsystem : public platform::Subsystem {
+public:
+    explicit SlowPhysicsSubsystem(platform::Runtime&) {}
+    void OnPhysicsStep(float) override { std::this_thread::sleep_for(1ms); }
+};
+
+class SlowFrame : public platform::Behaviour {
+public:
+    void OnFrame() override { std::this_thread::sleep_for(3ms); }
+};
+
+class FrameProfileTest : public coretest::CoreTest {};
+
+TEST_F(FrameProfileTest, IsOffByDefaultAndRecordsNothing) {
+    LoadJson(R"({"objects": []})");
+    Rt().GetSubsystem<SlowLateSubsystem>();
+    Frame();
+    EXPECT_FALSE(Rt().IsProfiling());
+    EXPECT_EQ(Rt().LastFrameProfile().total, 0.0);
+    EXPECT_EQ(Rt().LastFrameSeconds<SlowLateSubsystem>(), 0.0);
+}
+
+TEST_F(FrameProfileTest, TimesEachPartAndEachSubsystemIntoItsOwnSlot) {
+    LoadJson(R"({"objects": []})");
+    Rt().CreateObject("Slow").AddComponent<SlowFrame>();
+    Rt().GetSubsystem<SlowLateSubsystem>();
+    Rt().GetSubsystem<SlowPhysicsSubsystem>();
+    Rt().SetProfiling(true);
+    Frame();  // first frame: starts
+    Rt().Step(0.02f);  // exactly one fixed step
+
+    const platform::FrameProfile& p = Rt().LastFrameProfile();
+    const double late = Rt().LastFrameSeconds<SlowLateSubsystem>();
+    const double physics = Rt().LastFrameSeconds<SlowPhysicsSubsystem>();
+    EXPECT_GE(p.frameMoments, 0.003);
+    EXPECT_GE(late, 0.002);
+    EXPECT_LT(late, p.frameMoments) << "the behaviour's sleep is not the subsystem's";
+    EXPECT_GE(physics, 0.001);
+    constexpr double kRounding = 1e-9;  // the sums add in different orders (s)
+    EXPECT_GE(p.subsystems + kRounding, late + physics);
+    EXPECT_GE(p.total + kRounding, p.frameMoments + p.subsystems);
+    EXPECT_LT(p.physicsMoments, 0.001) << "no behaviour has a physics-step moment";
+}
+
+TEST_F(FrameProfileTest, EachFrameStartsFromZero) {
+    LoadJson(R"({"objects": []})");
+    auto& slow = Rt().CreateObject("Slow").AddComponent<SlowFrame>();
+    Rt().SetProfiling(true);
+    Frame(2);
+    EXPECT_GE(Rt().LastFrameProfile().frameMoments, 0.003);
+    slow.SetEnabled(false);
+    Frame();
+    EXPECT_LT(Rt().LastFrameProfile().frameMoments, 0.003) << "the last frame's time, not a running sum";
+    EXPECT_EQ(Rt().LastFrameSeconds<SlowPhysicsSubsystem>(), 0.0) << "a subsystem that does not exist";
+}
+
+}  // namespace
