@@ -168,6 +168,7 @@ TEST_F(ExampleSceneTest, TheJoystickWalksTheFighterAndRunsItsAnimation) {
     Run(60);
     EXPECT_GT(player.Node().Position().z, start.z + 3.0f);
     EXPECT_NEAR(player.Node().Position().x, start.x, 0.5f);
+    EXPECT_NEAR(player.Node().Position().y, start.y, 0.2f) << "the fighter walks on the ground, not through it";
     auto* animator = player.FindComponent<platform::Animator>();
     EXPECT_EQ(animator->GetInteger("Run"), 1);
     EXPECT_FLOAT_EQ(animator->Speed(), 1.0f);
