@@ -34,7 +34,9 @@ def joystick(work):
         for y in range(700, 499, -20):
             time.sleep(0.05)
             xdo("mousemove", "--window", window, "270", str(y))
-        time.sleep(3.0)
+        # Game time runs behind the wall clock when a sanitized build draws
+        # slowly (each frame counts at most 0.1 s): hold long enough for it.
+        time.sleep(8.0)
         xdo("mouseup", "1")
         time.sleep(0.5)
     finally:

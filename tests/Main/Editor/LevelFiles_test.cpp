@@ -11,6 +11,7 @@
 #include "platform/core/LoadContext.h"
 #include "platform/core/ObjectBuilder.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/editor/EditSession.h"
 #include "support/TestRuntime.h"
 
@@ -106,4 +107,14 @@ TEST(LevelFiles, MovingOnePieceOfAShippedLevelChangesOneLineAndLoadsThere) {
         s.Undo();
         EXPECT_EQ(s.Document().Text(), original) << rel;
     }
+}
+
+TEST(PanelFields, ThePanelsOperationShowsItsNamesInTools) {
+    const platform::TypeInfo* type = platform::TypeRegistry::Instance().Find("Codebase.LevelFolder.ClonePanelFolder.ChangingPanels");
+    ASSERT_NE(type, nullptr);
+    const platform::FieldInfo* field = type->FindField("_type");
+    ASSERT_NE(field, nullptr);
+    ASSERT_EQ(field->shape.names.size(), 4u);
+    EXPECT_EQ(field->shape.names[1].second, "Division");
+    EXPECT_EQ(field->shape.names[3].second, "Subtraction");
 }

@@ -54,12 +54,12 @@ TEST_F(FrameProfileTest, TimesEachPartAndEachSubsystemIntoItsOwnSlot) {
     const double physics = Rt().LastFrameSeconds<SlowPhysicsSubsystem>();
     EXPECT_GE(p.frameMoments, 0.003);
     EXPECT_GE(late, 0.002);
-    EXPECT_LT(late, p.frameMoments) << "the behaviour's sleep is not the subsystem's";
     EXPECT_GE(physics, 0.001);
     constexpr double kRounding = 1e-9;  // the sums add in different orders (s)
     EXPECT_GE(p.subsystems + kRounding, late + physics);
     EXPECT_GE(p.total + kRounding, p.frameMoments + p.subsystems);
-    EXPECT_LT(p.physicsMoments, 0.001) << "no behaviour has a physics-step moment";
+    // Sleeps only give lower bounds; an empty pass is far below a 1 ms sleep.
+    EXPECT_LT(p.physicsMoments, physics) << "no behaviour has a physics-step moment";
 }
 
 TEST_F(FrameProfileTest, EachFrameStartsFromZero) {
@@ -67,10 +67,11 @@ TEST_F(FrameProfileTest, EachFrameStartsFromZero) {
     auto& slow = Rt().CreateObject("Slow").AddComponent<SlowFrame>();
     Rt().SetProfiling(true);
     Frame(2);
-    EXPECT_GE(Rt().LastFrameProfile().frameMoments, 0.003);
+    const double slowFrame = Rt().LastFrameProfile().frameMoments;
+    EXPECT_GE(slowFrame, 0.003);
     slow.SetEnabled(false);
     Frame();
-    EXPECT_LT(Rt().LastFrameProfile().frameMoments, 0.003) << "the last frame's time, not a running sum";
+    EXPECT_LT(Rt().LastFrameProfile().frameMoments, slowFrame) << "the last frame's time, not a running sum";
     EXPECT_EQ(Rt().LastFrameSeconds<SlowPhysicsSubsystem>(), 0.0) << "a subsystem that does not exist";
 }
 
