@@ -8,7 +8,10 @@
 
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include "platform/core/AssetStore.h"
+#include "platform/core/LoadContext.h"
 #include "platform/core/Runtime.h"
 #include "support/TestRuntime.h"
 
@@ -35,6 +38,17 @@ protected:
     T& MakeComponent(const std::string& name = "object") {
         return runtime->CreateObject(name).AddComponent<T>();
     }
+    // A data asset as a designer would set it, loaded under a name of its own
+    // (its creation hook runs, so a saved record is read).
+    template <class T>
+    T& LoadAsset(const nlohmann::json& fields) {
+        auto asset = std::make_unique<T>();
+        platform::LoadContext ctx(runtime, "<test>");
+        asset->ReadJson(fields, ctx);
+        auto& ref = static_cast<T&>(runtime->Assets().Adopt("TestAsset" + std::to_string(assetsMade_++), std::move(asset)));
+        ref.OnLoad();
+        return ref;
+    }
     // Destroys at the end of a frame and runs that frame.
     void DestroyNow(platform::Object& o) {
         runtime->Destroy(o);
@@ -47,6 +61,9 @@ protected:
     platform::Runtime* runtime = nullptr;
     std::vector<std::string> exceptions;
     std::vector<std::string> warnings;
+
+private:
+    int assetsMade_ = 0;
 };
 
 }  // namespace gametest

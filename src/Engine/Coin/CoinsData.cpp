@@ -7,18 +7,17 @@
 #include "Engine/DI/DIContainer.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/TypeRegistry.h"
-#include "platform/save/SaveStore.h"
 
 namespace Engine::Coin {
 
 void CoinsData::Initialize() {
     const std::string key = GetKey();
-    _data = platform::SaveData::LoadOrDefault(key, ::Data::ObjectSaver::GetSavingPathFile<Data>(key), _data);
+    _data = ::Data::ObjectSaver::Load(key, _data);
 }
 
 void CoinsData::SaveData() {
     const std::string key = GetKey();
-    platform::SaveData::Save(key, _data, ::Data::ObjectSaver::GetSavingPathFile<Data>(key));
+    ::Data::ObjectSaver::Save(key, _data);
 }
 
 void CoinsData::AddCoins(int32_t amount) {

@@ -3,18 +3,17 @@
 #include "Data/ObjectSaver.h"
 #include "Engine/DI/DIContainer.h"
 #include "platform/core/TypeRegistry.h"
-#include "platform/save/SaveStore.h"
 
 namespace Engine::Senser {
 
 void SenserInfo::Initialize() {
     const std::string key = GetKey();
-    _data = platform::SaveData::LoadOrDefault(key, ::Data::ObjectSaver::GetSavingPathFile<Data>(key), _data);
+    _data = ::Data::ObjectSaver::Load(key, _data);
 }
 
 void SenserInfo::SaveData() {
     const std::string key = GetKey();
-    platform::SaveData::Save(key, _data, ::Data::ObjectSaver::GetSavingPathFile<Data>(key));
+    ::Data::ObjectSaver::Save(key, _data);
 }
 
 void SenserInfo::SwitchEnable() {

@@ -6,15 +6,10 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/TypeRegistry.h"
-#include "platform/save/SaveStore.h"
 
 namespace Engine::Store {
 
 namespace {
-// The store's file is named after the coin record's type, as saves made so
-// far are: "Engine.Coin.DataStore.<slot>.json".
-std::string FileFor(const std::string& key) { return ::Data::ObjectSaver::GetSavingPathFile<Engine::Coin::Data>(key); }
-
 void LogError(const std::string& text) {
     if (auto* runtime = platform::Runtime::CurrentOrNull())
         runtime->GetLog().Exception(platform::IndexOutOfRangeException(text));
@@ -122,12 +117,14 @@ void Store::RefreshProducts() {
 
 void Store::LoadData() {
     const std::string key = GetKey();
-    _data = platform::SaveData::LoadOrDefault(key, FileFor(key), _data);
+    // The store's file is named after the coin record's type, as saves made so
+    // far are: "Engine.Coin.DataStore.<slot>.json".
+    _data = ::Data::ObjectSaver::Load<StoreData, Engine::Coin::Data>(key, _data);
 }
 
 void Store::SaveData() {
     const std::string key = GetKey();
-    platform::SaveData::Save(key, _data, FileFor(key));
+    ::Data::ObjectSaver::Save<StoreData, Engine::Coin::Data>(key, _data);
 }
 
 void Store::ResetData(int idData) {

@@ -8,7 +8,6 @@
 #include "Engine/Random/IntelligentRandom.h"
 #include "Main/Level/ILevelsGroup.h"
 #include "platform/core/Exceptions.h"
-#include "platform/save/SaveStore.h"
 
 namespace Main::Level {
 
@@ -21,12 +20,12 @@ const Engine::Attribute::TemplateSettingsAttribute& LevelsData::TemplateSettings
 
 void LevelsData::Initialize() {
     const std::string key = GetKey();
-    _data = platform::SaveData::LoadOrDefault(key, ::Data::ObjectSaver::GetSavingPathFile<Data>(key), _data);
+    _data = ::Data::ObjectSaver::Load(key, _data);
 }
 
 void LevelsData::SaveData() {
     const std::string key = GetKey();
-    platform::SaveData::Save(key, _data, ::Data::ObjectSaver::GetSavingPathFile<Data>(key));
+    ::Data::ObjectSaver::Save(key, _data);
 }
 
 void LevelsData::ResetData(int idData) {

@@ -43,20 +43,12 @@ protected:
         DIContainer::ResetSingleton<ICoinsData>();
         RuntimeTest::TearDown();
     }
-    CoinsData& Make(const nlohmann::json& fields) {
-        auto asset = std::make_unique<CoinsData>();
-        platform::LoadContext ctx(runtime, "<test>");
-        asset->ReadJson(fields, ctx);
-        auto& ref = static_cast<CoinsData&>(runtime->Assets().Adopt("Coins" + std::to_string(made_++), std::move(asset)));
-        ref.OnLoad();
-        return ref;
-    }
+    CoinsData& Make(const nlohmann::json& fields) { return LoadAsset<CoinsData>(fields); }
     nlohmann::json Saved(int slot) const {
         const auto file = dataDir / "data" / ("Engine.Coin.DataCoins." + std::to_string(slot) + ".json");
         if (!std::filesystem::exists(file)) return nullptr;
         return nlohmann::json::parse(std::ifstream(file))["Coins." + std::to_string(slot)];
     }
-    int made_ = 0;
 };
 
 TEST_F(CoinsTest, AGainIsSavedAndReportedAndANonPositiveOneIsAnArgumentError) {

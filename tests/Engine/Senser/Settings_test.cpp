@@ -27,20 +27,12 @@ protected:
         RuntimeTest::TearDown();
     }
     // A switch as a designer would set it, loaded (so its saved record is read).
-    SenserInfo& Make(const nlohmann::json& fields) {
-        auto asset = std::make_unique<SenserInfo>();
-        platform::LoadContext ctx(runtime, "<test>");
-        asset->ReadJson(fields, ctx);
-        auto& ref = static_cast<SenserInfo&>(runtime->Assets().Adopt("Senser" + std::to_string(made_++), std::move(asset)));
-        ref.OnLoad();
-        return ref;
-    }
+    SenserInfo& Make(const nlohmann::json& fields) { return LoadAsset<SenserInfo>(fields); }
     nlohmann::json Saved(int slot) const {
         const auto file = dataDir / "data" / ("Engine.Senser.SenserInfo+DataSenser." + std::to_string(slot) + ".json");
         if (!std::filesystem::exists(file)) return nullptr;
         return nlohmann::json::parse(std::ifstream(file))["Senser." + std::to_string(slot)];
     }
-    int made_ = 0;
 };
 
 TEST_F(SettingsTest, AResetSwitchStartsOnAndTheFirstFlipSavesAndReportsOff) {

@@ -50,11 +50,8 @@ protected:
         }
         nlohmann::json fields = {{"_idData", slot}, {"_products", products}};
         if (!record.is_null()) fields["_data"] = record;
-        auto asset = std::make_unique<Store>();
-        platform::LoadContext ctx(runtime, "<test>");
-        asset->ReadJson(fields, ctx);
-        auto& store = static_cast<Store&>(runtime->Assets().Adopt("Store" + std::to_string(made_++), std::move(asset)));
-        store.OnLoad();
+        ++made_;
+        auto& store = LoadAsset<Store>(fields);
         store.OnProductUpdated.Subscribe(&heard);
         return store;
     }

@@ -29,15 +29,7 @@ protected:
     }
     // A LevelsData asset as a designer would set it, loaded (so its saved
     // record is read) under a unique name.
-    LevelsData& Make(const nlohmann::json& fields) {
-        auto asset = std::make_unique<LevelsData>();
-        platform::LoadContext ctx(runtime, "<test>");
-        asset->ReadJson(fields, ctx);
-        auto& ref = static_cast<LevelsData&>(
-            runtime->Assets().Adopt("LevelsData" + std::to_string(made_++), std::move(asset)));
-        ref.OnLoad();
-        return ref;
-    }
+    LevelsData& Make(const nlohmann::json& fields) { return LoadAsset<LevelsData>(fields); }
     void Templates(int count) {
         auto group = std::make_shared<LevelsContainer::LevelsGroup>();
         group->_levels.resize(static_cast<size_t>(count));
@@ -46,7 +38,6 @@ protected:
     std::string File(int id) const {
         return dataDir.string() + "/data/Main.Level.LevelsData+DataLevelsData." + std::to_string(id) + ".json";
     }
-    int made_ = 0;
 };
 
 }  // namespace
