@@ -21,6 +21,8 @@
 #include <nlohmann/json.hpp>
 
 #include "Codebase/CharacterFolder/Character.h"
+#include "Codebase/CharacterFolder/CharacterMover/CharacterNavMeshMover.h"
+#include "Codebase/CharacterFolder/CharacterRoot.h"
 #include "Codebase/CharacterFolder/CharacterBuilder/CharacterBuilder.h"
 #include "Codebase/CharacterHubFolder/CharacterHubLife.h"
 #include "Codebase/CharacterHubFolder/EnemyHub.h"
@@ -197,6 +199,10 @@ private:
         if (!controller || !initializer) return;
         controller->StartClick().Invoke();
         const platform::Ref<Character> made = initializer->HubChains()[chain].builder->CurrentCharacter();
+        // The player's character starts under the finger and follows its
+        // slide; here the slide goes to the lane, as a player spreads a wave.
+        if (side == 0 && made && made->Root() && made->Root()->Mover())
+            made->Root()->Mover()->SetSpawnPositionDrug(spawn->Node().Position());
         controller->EndClick().Invoke();
         ++released_[side];
         if (made) alive_[side].push_back(made);
