@@ -101,6 +101,7 @@ private:
     uint32_t id_ = 0;       // never reused: a re-entered collider is a new partner
     int index_ = -1;
     int dynamicIndex_ = -1;   // in the world's list of dynamic colliders
+    int sensorIndex_ = -1;    // in the world's list of moving trigger spheres (no Bullet object)
     long dirtySlot_ = -1;     // in the world's list of colliders to sync
     int32_t firstPair_ = -1;  // head of this collider's list of touching pairs
     int pendingEvents_ = 0;   // undelivered events that name this collider

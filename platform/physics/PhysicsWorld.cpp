@@ -86,6 +86,10 @@ struct PhysicsWorld::Bullet {
 
 bool PhysicsWorld::Allowed(const Collider& a, const Collider& b) { return !(a.body_ && a.body_ == b.body_); }
 
+bool PhysicsWorld::IsSensor(const Collider& c) {
+    return c.isTrigger_ && c.moving_ && !c.dynamic_ && c.geometry_.shape == ColliderShape::Sphere;
+}
+
 PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(runtime), bt_(std::make_unique<Bullet>()) {
     const std::string& root = runtime.Options().assetRoot;
     if (!root.empty()) {
@@ -101,7 +105,7 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(runtime), bt_(std::make_
 PhysicsWorld::~PhysicsWorld() {
     // Colliders normally leave with their objects; detach any left over.
     for (Collider* c : colliders_) {
-        bt_->world.removeCollisionObject(c->object_.get());
+        if (c->object_) bt_->world.removeCollisionObject(c->object_.get());
         if (c->dynamic_ && c->body_) c->body_->bullet_ = nullptr;
         c->object_.reset();
         c->shape_.reset();
@@ -109,6 +113,7 @@ PhysicsWorld::~PhysicsWorld() {
         c->world_ = nullptr;
         c->index_ = -1;
         c->dynamicIndex_ = -1;
+        c->sensorIndex_ = -1;
         c->dirtySlot_ = -1;
         c->firstPair_ = -1;
     }
@@ -157,7 +162,6 @@ void PhysicsWorld::Build(Collider& c) {
     SceneNode& node = c.Owner().Node();
     c.layer_ = c.Owner().Layer();
     c.geometry_ = c.Geometry(node.WorldScale());
-    c.shape_ = MakeShape(c.geometry_);
     c.body_ = c.AttachedBody();
     c.dynamic_ = c.body_ && !c.body_->IsKinematic() && &c.body_->Owner() == &c.Owner() && !c.body_->bullet_;
     c.moving_ = c.body_ || c.MovesWithoutBody();
@@ -167,6 +171,11 @@ void PhysicsWorld::Build(Collider& c) {
     c.worldCenter_ = glm::vec3(m * glm::vec4(c.center_, 1.0f));
     c.worldRotation_ = node.Rotation();
     node.AddWatcher(c);
+    if (IsSensor(c)) {
+        AddSensor(c);
+        return;
+    }
+    c.shape_ = MakeShape(c.geometry_);
     btTransform t(ToBullet(c.worldRotation_), ToBullet(c.worldCenter_));
 
     const int group = static_cast<int>(1u << (c.layer_ & 31));
@@ -232,6 +241,23 @@ void PhysicsWorld::SpreadBounds(Collider& c) {
     bt_->broadphase.setAabb(o->getBroadphaseHandle(), lo, hi, &bt_->dispatcher);
 }
 
+void PhysicsWorld::AddSensor(Collider& c) {
+    c.sensorIndex_ = static_cast<int>(sensors_.size());
+    sensors_.push_back(&c);
+    const int layer = c.layer_ & 31;
+    if (sensorsOnLayer_[layer]++ == 0) sensorLayers_ |= 1u << layer;
+}
+
+void PhysicsWorld::RemoveSensor(Collider& c) {
+    Collider* last = sensors_.back();
+    sensors_[static_cast<size_t>(c.sensorIndex_)] = last;
+    last->sensorIndex_ = c.sensorIndex_;
+    sensors_.pop_back();
+    c.sensorIndex_ = -1;
+    const int layer = c.layer_ & 31;
+    if (--sensorsOnLayer_[layer] == 0) sensorLayers_ &= ~(1u << layer);
+}
+
 void PhysicsWorld::Remove(Collider& c) {
     if (c.world_ != this) return;
     // End the collider's pairs first, then deliver: callbacks may add or
@@ -245,7 +271,10 @@ void PhysicsWorld::Remove(Collider& c) {
         ReleasePair(s);
         s = next;
     }
-    bt_->world.removeCollisionObject(c.object_.get());
+    if (c.sensorIndex_ >= 0)
+        RemoveSensor(c);
+    else
+        bt_->world.removeCollisionObject(c.object_.get());
     if (c.dynamic_ && c.body_) {
         auto* rb = static_cast<btRigidBody*>(c.object_.get());
         c.body_->pendingVelocity_ = ToGlm(rb->getLinearVelocity());
@@ -300,7 +329,9 @@ void PhysicsWorld::Sync(Collider& c, bool inStep) {
     if (std::memcmp(&m, &c.lastMatrix_, sizeof(glm::mat4)) == 0) return;
     c.lastMatrix_ = m;
     const ColliderGeometry g = c.Geometry(node.WorldScale());
-    if (!(g == c.geometry_)) {
+    if (!(g == c.geometry_) && c.sensorIndex_ >= 0) {
+        c.geometry_ = g;
+    } else if (!(g == c.geometry_)) {
         // Rescaled: swap the shape in place; pairs come back within the step.
         c.geometry_ = g;
         auto shape = MakeShape(g);
@@ -316,6 +347,7 @@ void PhysicsWorld::Sync(Collider& c, bool inStep) {
     }
     c.worldCenter_ = glm::vec3(m * glm::vec4(c.center_, 1.0f));
     c.worldRotation_ = node.Rotation();
+    if (c.sensorIndex_ >= 0) return;
     const btTransform t(ToBullet(c.worldRotation_), ToBullet(c.worldCenter_));
     btCollisionObject* o = c.object_.get();
     o->setWorldTransform(t);
@@ -386,24 +418,73 @@ void PhysicsWorld::CollectTouching() {
         if (!c0 || !c1 || c0 == c1) continue;
         bool touching = false;
         for (int p = 0; p < count && !touching; ++p) touching = man->getContactPoint(p).getDistance() <= kTouchDistance;
-        if (!touching) continue;
-        Collider* a = c0->id_ < c1->id_ ? c0 : c1;
-        Collider* b = a == c0 ? c1 : c0;
-        const uint64_t key = (uint64_t(a->id_) << 32) | b->id_;
-        int32_t slot = pairIndex_.Find(key);
-        if (slot == PairIndex::kNone) {
-            slot = NewPair(key, *a, *b);
-            QueueEvent(pairs_[static_cast<size_t>(slot)], true);
-            ReadContact(man, *a, events_.back().contact);
-        }
-        pairs_[static_cast<size_t>(slot)].stamp = stamp_;
+        if (touching) Touching(*c0, *c1, man);
     }
+    SenseTriggers();
     // Pairs not seen this step have ended.
     for (size_t s = 0; s < pairs_.size(); ++s) {
         const PairRecord& p = pairs_[s];
         if (!p.a || p.stamp == stamp_) continue;
         if (p.announced) QueueEvent(p, false);
         ReleasePair(static_cast<int32_t>(s));
+    }
+}
+
+void PhysicsWorld::Touching(Collider& x, Collider& y, const void* manifold) {
+    Collider* a = x.id_ < y.id_ ? &x : &y;
+    Collider* b = a == &x ? &y : &x;
+    const uint64_t key = (uint64_t(a->id_) << 32) | b->id_;
+    int32_t slot = pairIndex_.Find(key);
+    if (slot == PairIndex::kNone) {
+        slot = NewPair(key, *a, *b);
+        QueueEvent(pairs_[static_cast<size_t>(slot)], true);
+        if (manifold) ReadContact(manifold, *a, events_.back().contact);
+    }
+    pairs_[static_cast<size_t>(slot)].stamp = stamp_;
+}
+
+// Each moving trigger sphere takes the colliders whose bounds meet its own
+// from the broadphase tree, keeps those the layer matrix lets it pair with
+// (not parts of its own body) and tests them exactly. Spheres do not meet
+// each other in the tree: where a sphere's layers pair with another sphere
+// layer, the spheres are compared directly.
+void PhysicsWorld::SenseTriggers() {
+    if (sensors_.empty()) return;
+    struct Probe : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* proxy) override {
+            if ((static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask) == 0 ||
+                (static_cast<uint32_t>(proxy->m_collisionFilterMask) & group) == 0)
+                return true;
+            auto* other = static_cast<Collider*>(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+            if (!other || !Allowed(*sensor, *other)) return true;
+            const glm::vec3 d = other->ClosestPoint(centre) - centre;
+            if (glm::dot(d, d) <= reach * reach) world->Touching(*sensor, *other, nullptr);
+            return true;
+        }
+        PhysicsWorld* world = nullptr;
+        Collider* sensor = nullptr;
+        glm::vec3 centre{0.0f};
+        float reach = 0.0f;
+        uint32_t group = 0, mask = 0;
+    } probe;
+    probe.world = this;
+    for (size_t i = 0; i < sensors_.size(); ++i) {
+        Collider& s = *sensors_[i];
+        probe.sensor = &s;
+        probe.centre = s.worldCenter_;
+        probe.reach = s.geometry_.radius + kTouchDistance;
+        probe.group = GroupOf(s);
+        probe.mask = MaskOf(s);
+        const btVector3 r(probe.reach, probe.reach, probe.reach);
+        bt_->broadphase.aabbTest(ToBullet(probe.centre) - r, ToBullet(probe.centre) + r, probe);
+        if ((probe.mask & sensorLayers_) == 0) continue;
+        for (size_t j = i + 1; j < sensors_.size(); ++j) {
+            Collider& t = *sensors_[j];
+            if ((GroupOf(t) & probe.mask) == 0 || (MaskOf(t) & probe.group) == 0 || !Allowed(s, t)) continue;
+            const float reach = s.geometry_.radius + t.geometry_.radius + kTouchDistance;
+            const glm::vec3 d = t.worldCenter_ - s.worldCenter_;
+            if (glm::dot(d, d) <= reach * reach) Touching(s, t, nullptr);
+        }
     }
 }
 
@@ -632,6 +713,31 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     const btVector3 from = ToBullet(origin), to = ToBullet(origin + dir * reach);
     RayFilter cb(from, to, layerMask, settings_.QueriesHitTriggers());
     bt_->world.rayTest(from, to, cb);
+    // The moving trigger spheres, which Bullet does not hold: a ray starting
+    // inside one does not hit it.
+    Collider* sphere = nullptr;
+    float best = cb.hasHit() ? cb.m_closestHitFraction * reach : kInfinity;
+    if (settings_.QueriesHitTriggers() && (layerMask & sensorLayers_) != 0)
+        for (Collider* s : sensors_) {
+            if ((GroupOf(*s) & layerMask) == 0) continue;
+            const glm::vec3 oc = origin - s->worldCenter_;
+            const float r = s->geometry_.radius;
+            const float b = glm::dot(oc, dir), c = glm::dot(oc, oc) - r * r;
+            const float disc = b * b - c;
+            if (c <= 0.0f || b >= 0.0f || disc < 0.0f) continue;
+            const float t = -b - std::sqrt(disc);
+            if (t <= reach && t < best) {
+                best = t;
+                sphere = s;
+            }
+        }
+    if (sphere) {
+        hit.collider = Ref<Collider>(sphere);
+        hit.point = origin + dir * best;
+        hit.normal = glm::normalize(hit.point - sphere->worldCenter_);
+        hit.distance = best;
+        return true;
+    }
     if (!cb.hasHit()) return false;
     hit.collider = Ref<Collider>(static_cast<Collider*>(cb.m_collisionObject->getUserPointer()));
     hit.point = ToGlm(cb.m_hitPointWorld);
@@ -673,6 +779,12 @@ int PhysicsWorld::OverlapSphere(const glm::vec3& centre, float radius, std::span
     collect.out = &candidates_;
     const btVector3 r(radius, radius, radius);
     bt_->broadphase.aabbTest(ToBullet(centre) - r, ToBullet(centre) + r, collect);
+    if (collect.hitTriggers && (layerMask & sensorLayers_) != 0)
+        for (Collider* s : sensors_) {
+            if ((GroupOf(*s) & layerMask) == 0) continue;
+            const float d = std::max(0.0f, glm::length(s->worldCenter_ - centre) - s->geometry_.radius);
+            if (d <= radius) candidates_.push_back({d, s->id_, s});
+        }
     std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& x, const Candidate& y) {
         return x.distance != y.distance ? x.distance < y.distance : x.id < y.id;
     });

@@ -17,6 +17,12 @@
 // ends costs the pairs Bullet reports, and removing a collider costs its own
 // pairs. Steady state (pairs coming and going at a steady count) allocates
 // nothing.
+//
+// Moving trigger spheres (a finder volume around a walking character) stay
+// out of Bullet: each step they look up the colliders inside their bounds in
+// the broadphase tree and test them exactly. A crowd of them would otherwise
+// make Bullet find, filter and keep manifolds for every neighbour each step.
+// They pair, trigger and answer queries as any other collider does.
 
 #include <cstdint>
 #include <functional>
@@ -87,6 +93,8 @@ public:
     size_t ColliderCount() const { return colliders_.size(); }
     // Touching pairs after the last step (solid and trigger).
     size_t PairCount() const { return pairIndex_.Size(); }
+    // Moving trigger spheres, kept out of Bullet (see above).
+    size_t SensorCount() const { return sensors_.size(); }
     // Colliders waiting to be synced (moved, rescaled or re-layered nodes).
     size_t PendingSyncCount() const { return dirty_.size() - dirtyHead_; }
     void ForEachCollider(const std::function<void(Collider&)>& fn) const;
@@ -128,6 +136,15 @@ private:
     struct Bullet;
 
     static bool Allowed(const Collider& a, const Collider& b);
+    static bool IsSensor(const Collider& c);
+    uint32_t GroupOf(const Collider& c) const { return 1u << (c.layer_ & 31); }
+    uint32_t MaskOf(const Collider& c) const { return settings_.CollisionMask(c.layer_); }
+    void AddSensor(Collider& c);
+    void RemoveSensor(Collider& c);
+    // Pairs of the moving trigger spheres touching this step.
+    void SenseTriggers();
+    // x and y touch this step: keep their pair (or begin it).
+    void Touching(Collider& x, Collider& y, const void* manifold);
     void Sync(Collider& c, bool inStep);
     void SyncMoved(bool inStep);
     void ReadContact(const void* manifold, const Collider& a, Contact& contact) const;
@@ -146,6 +163,9 @@ private:
     std::unique_ptr<Bullet> bt_;
     std::vector<Collider*> colliders_;
     std::vector<Collider*> dynamics_;  // colliders that carry a dynamic body
+    std::vector<Collider*> sensors_;   // moving trigger spheres
+    int sensorsOnLayer_[32] = {};
+    uint32_t sensorLayers_ = 0;        // layers with at least one of them
     uint32_t nextId_ = 1;
     std::vector<PairRecord> pairs_;  // slots
     std::vector<int32_t> freePairs_;

@@ -33,7 +33,7 @@ glm::vec3 RigidBody::Velocity() const {
     // Kinematic: the first collider of the body reports its node's motion.
     if (HasOwner())
         for (Collider* c : Owner().FindComponentsInSubtree<Collider>())
-            if (c->IsInWorld() && c->AttachedBody() == this)
+            if (c->IsInWorld() && c->object_ && c->AttachedBody() == this)
                 if (auto* rb = btRigidBody::upcast(c->object_.get())) return ToGlm(rb->getLinearVelocity());
     return pendingVelocity_;
 }

@@ -511,6 +511,110 @@ TEST_F(PhysicsTest, AChildTriggerReportsToTheBodysObjectOnlyWhenTheParentCarries
     }
 }
 
+// ---- moving trigger spheres ---------------------------------------------
+// They are tested by the engine, not Bullet; they must pair, end and answer
+// queries exactly as the colliders Bullet holds.
+
+TEST_F(PhysicsTest, AMovingTriggerSpherePairsWithEveryKindOfColliderTheLayersAllow) {
+    World().LoadSettings(std::string(HUBRUSH_TEST_ASSETS) + "/physics/Physics.json");
+    // The sensor walks along x from -6 to 6; everything stands on its way.
+    Load(R"({"name": "Sensor", "position": [-6, 0, 0], "layer": 8, "components": [
+                {"type": "Platform.RigidBody", "isKinematic": true}, {"type": "Platform.CapsuleCollider", "radius": 0.3},
+                {"type": "Test.Probe"}],
+             "children": [{"name": "Finder", "layer": 8, "components": [
+                {"type": "Platform.SphereCollider", "radius": 1, "isTrigger": true}, {"type": "Test.Probe"}]}]},
+            {"name": "Wall", "position": [-3, 0, 1.4], "components": [{"type": "Platform.BoxCollider", "size": [1, 1, 1]}]},
+            {"name": "Walker", "position": [0, 0, -1.3], "components": [{"type": "Platform.CapsuleCollider", "radius": 0.5},
+                {"type": "Platform.RigidBody", "isKinematic": true}]},
+            {"name": "Other", "position": [3, 0, 1.8], "components": [{"type": "Platform.SphereCollider", "radius": 1, "isTrigger": true},
+                {"type": "Platform.RigidBody", "isKinematic": true}, {"type": "Test.Probe"}]},
+            {"name": "Blue", "position": [4.5, 0, 0], "layer": 9, "components": [{"type": "Platform.BoxCollider"}]},
+            {"name": "Far", "position": [0, 0, 3], "components": [{"type": "Platform.BoxCollider"}]})");
+    EXPECT_EQ(World().SensorCount(), 2u);
+    for (int i = 0; i < 120; ++i) {
+        Obj("Sensor").Node().Translate({0.1f, 0, 0});
+        Step();
+    }
+    const std::vector<std::string> expected{"enter:Wall",  "exit:Wall",  "enter:Walker",
+                                            "exit:Walker", "enter:Other", "exit:Other"};
+    Probe& finder = *Obj("Sensor").Node().Child(0).Owner().FindComponent<Probe>();
+    EXPECT_EQ(finder.heard, expected);
+    EXPECT_EQ(ProbeOf("Sensor").heard, expected);  // the body's object hears its child trigger
+    EXPECT_EQ(ProbeOf("Other").heard, (std::vector<std::string>{"enter:Finder", "exit:Finder"}));
+    EXPECT_EQ(World().PairCount(), 0u);
+}
+
+TEST_F(PhysicsTest, AMovingTriggerSphereTouchesAtZeroGapAndEndsAtOnceWhenDisabled) {
+    struct Case {
+        float gap;  // between the sphere's surface and the box's face
+        bool touches;
+    };
+    for (const Case& c : {Case{-0.2f, true}, Case{0.0f, true}, Case{0.01f, false}}) {
+        Load(R"({"name": "Sensor", "components": [{"type": "Platform.SphereCollider", "radius": 1, "isTrigger": true},
+                    {"type": "Platform.RigidBody", "isKinematic": true}, {"type": "Test.Probe"}]},
+                {"name": "Box", "position": [)" + std::to_string(1.5f + c.gap) + R"(, 0, 0], "components": [
+                    {"type": "Platform.BoxCollider"}, {"type": "Test.Probe"}]})");
+        Step(2);
+        EXPECT_EQ(ProbeOf("Box").heard.size(), c.touches ? 1u : 0u) << c.gap;
+        if (!c.touches) continue;
+        Obj("Sensor").FindComponent<Collider>()->SetEnabled(false);
+        EXPECT_EQ(ProbeOf("Box").heard, (std::vector<std::string>{"enter:Sensor", "exit:Sensor"})) << c.gap;
+        EXPECT_EQ(World().PairCount(), 0u);
+        EXPECT_EQ(World().SensorCount(), 0u);
+    }
+}
+
+TEST_F(PhysicsTest, QueriesFindMovingTriggerSpheresLikeAnyCollider) {
+    Load(R"({"name": "Sensor", "position": [0, 0, 5], "layer": 3, "components": [
+                {"type": "Platform.SphereCollider", "radius": 1, "isTrigger": true},
+                {"type": "Platform.RigidBody", "isKinematic": true}]},
+            {"name": "Box", "position": [0, 0, 8], "components": [{"type": "Platform.BoxCollider"}]})");
+    ASSERT_EQ(World().SensorCount(), 1u);
+    RaycastHit hit;
+    ASSERT_TRUE(World().Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->Owner().Name(), "Sensor");
+    EXPECT_NEAR(hit.distance, 4.0f, 1e-4f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
+    struct Case {
+        glm::vec3 origin;
+        float maxDistance;
+        uint32_t mask;
+        const char* expected;  // nullptr: no hit
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, 3.9f, PhysicsWorld::kAllLayers, nullptr},  // out of reach
+        {{0, 0, 0}, 4.0f, PhysicsWorld::kAllLayers, "Sensor"},
+        {{0, 0, 0}, 100.0f, ~(1u << 3), "Box"},                // its layer masked out
+        {{0, 0, 5}, 100.0f, PhysicsWorld::kAllLayers, "Box"},  // from inside: not hit
+        {{0, 1.2f, 0}, 100.0f, PhysicsWorld::kAllLayers, nullptr},  // passes over both
+    };
+    for (const Case& c : cases) {
+        RaycastHit h;
+        const bool found = World().Raycast(c.origin, {0, 0, 1}, h, c.maxDistance, c.mask);
+        if (!c.expected) {
+            EXPECT_FALSE(found) << c.maxDistance << " from y " << c.origin.y;
+        } else {
+            ASSERT_TRUE(found) << c.maxDistance;
+            EXPECT_EQ(h.collider->Owner().Name(), c.expected) << c.maxDistance;
+        }
+    }
+    // Moved this frame: seen where it is now.
+    Obj("Sensor").Node().SetPosition({0, 0, 2});
+    ASSERT_TRUE(World().Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 1.0f, 1e-4f);
+
+    std::array<Ref<Collider>, 2> buffer;
+    EXPECT_EQ(World().OverlapSphere({0, 0, 4}, 3.6f, buffer), 2);
+    EXPECT_EQ(buffer[0]->Owner().Name(), "Sensor");  // surface 1 away
+    EXPECT_EQ(buffer[1]->Owner().Name(), "Box");     // 3.5
+    EXPECT_EQ(World().OverlapSphere({0, 0, 4}, 3.6f, buffer, ~(1u << 3)), 1);
+    EXPECT_EQ(buffer[0]->Owner().Name(), "Box");
+    World().Settings().SetQueriesHitTriggers(false);
+    EXPECT_EQ(World().OverlapSphere({0, 0, 4}, 0.5f, buffer), 0);
+    ASSERT_TRUE(World().Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->Owner().Name(), "Box");
+}
+
 // ---- pair index --------------------------------------------------------
 
 TEST(PairIndex, FindsEveryKeyAfterInsertsAndErasesInAnyOrder) {
