@@ -456,10 +456,27 @@ void PhysicsWorld::SenseTriggers() {
                 (static_cast<uint32_t>(proxy->m_collisionFilterMask) & group) == 0)
                 return true;
             auto* other = static_cast<Collider*>(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
-            if (!other || !Allowed(*sensor, *other)) return true;
-            const glm::vec3 d = other->ClosestPoint(centre) - centre;
-            if (glm::dot(d, d) <= reach * reach) world->Touching(*sensor, *other, nullptr);
+            if (!other || !Allowed(*sensor, *other) || !Reaches(*other)) return true;
+            world->Touching(*sensor, *other, nullptr);
             return true;
+        }
+        // Whether the collider comes within reach of the centre (spheres and
+        // capsules, a crowd's bodies, without a square root).
+        bool Reaches(const Collider& c) const {
+            const ColliderGeometry& g = c.geometry_;
+            glm::vec3 d = centre - c.worldCenter_;
+            if (g.shape == ColliderShape::Box) {
+                const glm::vec3 e = c.ClosestPoint(centre) - centre;
+                return glm::dot(e, e) <= reach * reach;
+            }
+            if (g.shape == ColliderShape::Capsule) {
+                glm::vec3 axis(0.0f);
+                axis[g.axis] = 1.0f;
+                axis = c.worldRotation_ * axis;
+                d -= axis * std::clamp(glm::dot(d, axis), -g.halfHeight, g.halfHeight);
+            }
+            const float r = reach + g.radius;
+            return glm::dot(d, d) <= r * r;
         }
         PhysicsWorld* world = nullptr;
         Collider* sensor = nullptr;
