@@ -443,64 +443,125 @@ void PhysicsWorld::Touching(Collider& x, Collider& y, const void* manifold) {
     pairs_[static_cast<size_t>(slot)].stamp = stamp_;
 }
 
-// Each moving trigger sphere takes the colliders whose bounds meet its own
-// from the broadphase tree, keeps those the layer matrix lets it pair with
-// (not parts of its own body) and tests them exactly. Spheres do not meet
-// each other in the tree: where a sphere's layers pair with another sphere
-// layer, the spheres are compared directly.
+// Whether the collider comes within reach of the point (spheres and
+// capsules, a crowd's bodies, without a square root).
+bool PhysicsWorld::Reaches(const Collider& c, const glm::vec3& centre, float reach) {
+    const ColliderGeometry& g = c.geometry_;
+    glm::vec3 d = centre - c.worldCenter_;
+    if (g.shape == ColliderShape::Box) {
+        const glm::vec3 e = c.ClosestPoint(centre) - centre;
+        return glm::dot(e, e) <= reach * reach;
+    }
+    if (g.shape == ColliderShape::Capsule) {
+        glm::vec3 axis(0.0f);
+        axis[g.axis] = 1.0f;
+        axis = c.worldRotation_ * axis;
+        d -= axis * std::clamp(glm::dot(d, axis), -g.halfHeight, g.halfHeight);
+    }
+    const float r = reach + g.radius;
+    return glm::dot(d, d) <= r * r;
+}
+
+namespace {
+
+int32_t GridCoordinate(float v, float cell) {
+    const float c = std::floor(v / cell);
+    return std::isfinite(c) ? static_cast<int32_t>(std::clamp(c, -1e9f, 1e9f)) : 0;
+}
+
+uint64_t GridKey(int32_t x, int32_t z) { return (uint64_t(uint32_t(x)) << 32) | uint32_t(z); }
+
+}  // namespace
+
+size_t PhysicsWorld::GridSlot(uint64_t key) const {
+    const size_t mask = grid_.size() - 1;
+    size_t i = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+    while (grid_[i].count != 0 && grid_[i].key != key) i = (i + 1) & mask;
+    return i;
+}
+
+// The colliders the spheres may pair with are sorted into a grid over the
+// ground plane (cells as wide as the largest sphere's reach) by their
+// centres; each sphere then looks at the cells its reach can meet and tests
+// what is there exactly, so a sphere costs its neighbours on the layers it
+// pairs with. Colliders wider than a cell are tested by every sphere.
+// Spheres on layers that pair with each other are compared directly.
 void PhysicsWorld::SenseTriggers() {
     if (sensors_.empty()) return;
-    struct Probe : btBroadphaseAabbCallback {
-        bool process(const btBroadphaseProxy* proxy) override {
-            if ((static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask) == 0 ||
-                (static_cast<uint32_t>(proxy->m_collisionFilterMask) & group) == 0)
-                return true;
-            auto* other = static_cast<Collider*>(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
-            if (!other || !Allowed(*sensor, *other) || !Reaches(*other)) return true;
-            world->Touching(*sensor, *other, nullptr);
-            return true;
+    uint32_t wanted = 0;
+    float cell = 0.0f;
+    for (const Collider* s : sensors_) {
+        wanted |= MaskOf(*s);
+        cell = std::max(cell, s->geometry_.radius);
+    }
+    cell = std::max(cell + kTouchDistance, 0.25f);
+
+    partners_.clear();
+    wide_.clear();
+    float widest = 0.0f;  // of the colliders in the grid, across the ground plane
+    for (Collider* c : colliders_) {
+        if (c->sensorIndex_ >= 0 || (GroupOf(*c) & wanted) == 0) continue;
+        const ColliderGeometry& g = c->geometry_;
+        const float extent = g.shape == ColliderShape::Box ? glm::length(g.halfExtents)
+                             : g.shape == ColliderShape::Capsule ? g.radius + g.halfHeight
+                                                                 : g.radius;
+        if (extent > cell) {
+            wide_.push_back(c);
+            continue;
         }
-        // Whether the collider comes within reach of the centre (spheres and
-        // capsules, a crowd's bodies, without a square root).
-        bool Reaches(const Collider& c) const {
-            const ColliderGeometry& g = c.geometry_;
-            glm::vec3 d = centre - c.worldCenter_;
-            if (g.shape == ColliderShape::Box) {
-                const glm::vec3 e = c.ClosestPoint(centre) - centre;
-                return glm::dot(e, e) <= reach * reach;
-            }
-            if (g.shape == ColliderShape::Capsule) {
-                glm::vec3 axis(0.0f);
-                axis[g.axis] = 1.0f;
-                axis = c.worldRotation_ * axis;
-                d -= axis * std::clamp(glm::dot(d, axis), -g.halfHeight, g.halfHeight);
-            }
-            const float r = reach + g.radius;
-            return glm::dot(d, d) <= r * r;
-        }
-        PhysicsWorld* world = nullptr;
-        Collider* sensor = nullptr;
-        glm::vec3 centre{0.0f};
-        float reach = 0.0f;
-        uint32_t group = 0, mask = 0;
-    } probe;
-    probe.world = this;
+        widest = std::max(widest, extent);
+        partners_.push_back(c);
+    }
+
+    size_t size = 16;
+    while (size < partners_.size() * 2) size *= 2;
+    grid_.assign(size, GridCell{});
+    partnerSlot_.resize(partners_.size());
+    for (size_t i = 0; i < partners_.size(); ++i) {
+        const glm::vec3& p = partners_[i]->worldCenter_;
+        const uint64_t key = GridKey(GridCoordinate(p.x, cell), GridCoordinate(p.z, cell));
+        const size_t slot = GridSlot(key);
+        grid_[slot].key = key;
+        ++grid_[slot].count;
+        partnerSlot_[i] = static_cast<uint32_t>(slot);
+    }
+    uint32_t start = 0;
+    for (GridCell& g : grid_) {
+        g.start = start;
+        start += g.count;
+    }
+    gridItems_.resize(partners_.size());
+    for (size_t i = 0; i < partners_.size(); ++i) {
+        GridCell& g = grid_[partnerSlot_[i]];
+        gridItems_[g.start + g.fill++] = partners_[i];
+    }
+
     for (size_t i = 0; i < sensors_.size(); ++i) {
         Collider& s = *sensors_[i];
-        probe.sensor = &s;
-        probe.centre = s.worldCenter_;
-        probe.reach = s.geometry_.radius + kTouchDistance;
-        probe.group = GroupOf(s);
-        probe.mask = MaskOf(s);
-        const btVector3 r(probe.reach, probe.reach, probe.reach);
-        bt_->broadphase.aabbTest(ToBullet(probe.centre) - r, ToBullet(probe.centre) + r, probe);
-        if ((probe.mask & sensorLayers_) == 0) continue;
+        const glm::vec3 centre = s.worldCenter_;
+        const float reach = s.geometry_.radius + kTouchDistance;
+        const uint32_t group = GroupOf(s), mask = MaskOf(s);
+        auto consider = [&](Collider& other) {
+            if ((GroupOf(other) & mask) == 0 || (MaskOf(other) & group) == 0 || !Allowed(s, other)) return;
+            if (Reaches(other, centre, reach)) Touching(s, other, nullptr);
+        };
+        const float range = reach + widest;
+        const int32_t x0 = GridCoordinate(centre.x - range, cell), x1 = GridCoordinate(centre.x + range, cell);
+        const int32_t z0 = GridCoordinate(centre.z - range, cell), z1 = GridCoordinate(centre.z + range, cell);
+        for (int32_t x = x0; x <= x1; ++x)
+            for (int32_t z = z0; z <= z1; ++z) {
+                const GridCell& g = grid_[GridSlot(GridKey(x, z))];
+                for (uint32_t k = 0; k < g.count; ++k) consider(*gridItems_[g.start + k]);
+            }
+        for (Collider* c : wide_) consider(*c);
+
+        if ((mask & sensorLayers_) == 0) continue;
         for (size_t j = i + 1; j < sensors_.size(); ++j) {
             Collider& t = *sensors_[j];
-            if ((GroupOf(t) & probe.mask) == 0 || (MaskOf(t) & probe.group) == 0 || !Allowed(s, t)) continue;
-            const float reach = s.geometry_.radius + t.geometry_.radius + kTouchDistance;
+            if ((GroupOf(t) & mask) == 0 || (MaskOf(t) & group) == 0 || !Allowed(s, t)) continue;
+            const float both = s.geometry_.radius + t.geometry_.radius + kTouchDistance;
             const glm::vec3 d = t.worldCenter_ - s.worldCenter_;
-            if (glm::dot(d, d) <= reach * reach) Touching(s, t, nullptr);
+            if (glm::dot(d, d) <= both * both) Touching(s, t, nullptr);
         }
     }
 }

@@ -143,6 +143,8 @@ private:
     void RemoveSensor(Collider& c);
     // Pairs of the moving trigger spheres touching this step.
     void SenseTriggers();
+    static bool Reaches(const Collider& c, const glm::vec3& centre, float reach);
+    size_t GridSlot(uint64_t key) const;
     // x and y touch this step: keep their pair (or begin it).
     void Touching(Collider& x, Collider& y, const void* manifold);
     void Sync(Collider& c, bool inStep);
@@ -166,6 +168,18 @@ private:
     std::vector<Collider*> sensors_;   // moving trigger spheres
     int sensorsOnLayer_[32] = {};
     uint32_t sensorLayers_ = 0;        // layers with at least one of them
+    // Scratch of SenseTriggers: the colliders the spheres may meet, by cell.
+    struct GridCell {
+        uint64_t key = 0;
+        uint32_t start = 0;
+        uint32_t count = 0;  // 0: a free slot
+        uint32_t fill = 0;
+    };
+    std::vector<GridCell> grid_;  // open addressing, a power of two long
+    std::vector<Collider*> gridItems_;
+    std::vector<Collider*> partners_;
+    std::vector<uint32_t> partnerSlot_;
+    std::vector<Collider*> wide_;
     uint32_t nextId_ = 1;
     std::vector<PairRecord> pairs_;  // slots
     std::vector<int32_t> freePairs_;

@@ -564,6 +564,34 @@ TEST_F(PhysicsTest, AMovingTriggerSphereTouchesAtZeroGapAndEndsAtOnceWhenDisable
     }
 }
 
+TEST_F(PhysicsTest, AMovingTriggerSphereFindsItsNeighboursWhereverTheyStandAndHoweverLong) {
+    struct Case {
+        glm::vec3 at;
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {{-6.7f, 0, -3.1f}, {"enter:Post"}},   // 1.25 from a small sphere of 0.3, across cell borders
+        {{-7.95f, 0, -4.42f}, {}},            // 1.32: just out of reach
+        {{-9.2f, 0.3f, -3.1f}, {"enter:Post"}},  // 1.285, partly above
+        {{17, 0, 4}, {"enter:Beam"}},          // a box longer than any cell, near one end
+        {{-19, 0, 3.6f}, {"enter:Beam"}},      // ...and the other
+        {{10, 0, 8.8f}, {"enter:Runner"}},     // a lying capsule's rounded end
+        {{0, 0, 0}, {}},
+    };
+    for (const Case& c : cases) {
+        Load(R"({"name": "Sensor", "position": [)" + std::to_string(c.at.x) + "," + std::to_string(c.at.y) + "," +
+             std::to_string(c.at.z) + R"(], "components": [{"type": "Platform.SphereCollider", "radius": 1, "isTrigger": true},
+                    {"type": "Platform.RigidBody", "isKinematic": true}, {"type": "Test.Probe"}]},
+                {"name": "Beam", "position": [0, 0, 5], "components": [{"type": "Platform.BoxCollider", "size": [40, 1, 1]}]},
+                {"name": "Post", "position": [-7.95, 0, -3.1], "components": [{"type": "Platform.SphereCollider", "radius": 0.3}]},
+                {"name": "Runner", "position": [10, 0, 11], "components": [
+                    {"type": "Platform.CapsuleCollider", "radius": 0.5, "height": 3, "axis": 2},
+                    {"type": "Platform.RigidBody", "isKinematic": true}]})");
+        Step();
+        EXPECT_EQ(ProbeOf("Sensor").heard, c.heard) << c.at.x << ", " << c.at.z;
+    }
+}
+
 TEST_F(PhysicsTest, QueriesFindMovingTriggerSpheresLikeAnyCollider) {
     Load(R"({"name": "Sensor", "position": [0, 0, 5], "layer": 3, "components": [
                 {"type": "Platform.SphereCollider", "radius": 1, "isTrigger": true},
