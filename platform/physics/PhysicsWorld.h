@@ -19,8 +19,8 @@
 // nothing.
 //
 // Moving trigger spheres (a finder volume around a walking character) stay
-// out of Bullet: each step they look up the colliders inside their bounds in
-// the broadphase tree and test them exactly. A crowd of them would otherwise
+// out of Bullet: each step they look up the colliders near them in a grid
+// over the ground plane and test them exactly. A crowd of them would otherwise
 // make Bullet find, filter and keep manifolds for every neighbour each step.
 // They pair, trigger and answer queries as any other collider does.
 
