@@ -244,13 +244,18 @@ void PhysicsWorld::SpreadBounds(Collider& c) {
 void PhysicsWorld::AddSensor(Collider& c) {
     c.sensorIndex_ = static_cast<int>(sensors_.size());
     sensors_.push_back(&c);
+    // Room for a crowded spot's partners, so that lists rarely grow.
+    if (sensed_.size() < sensors_.size()) sensed_.emplace_back().reserve(64);
+    sensed_[static_cast<size_t>(c.sensorIndex_)].clear();
     const int layer = c.layer_ & 31;
     if (sensorsOnLayer_[layer]++ == 0) sensorLayers_ |= 1u << layer;
 }
 
 void PhysicsWorld::RemoveSensor(Collider& c) {
+    // Its pairs have ended (their records released) before it leaves.
     Collider* last = sensors_.back();
     sensors_[static_cast<size_t>(c.sensorIndex_)] = last;
+    std::swap(sensed_[static_cast<size_t>(c.sensorIndex_)], sensed_[sensors_.size() - 1]);
     last->sensorIndex_ = c.sensorIndex_;
     sensors_.pop_back();
     c.sensorIndex_ = -1;
@@ -424,7 +429,7 @@ void PhysicsWorld::CollectTouching() {
     // Pairs not seen this step have ended.
     for (size_t s = 0; s < pairs_.size(); ++s) {
         const PairRecord& p = pairs_[s];
-        if (!p.a || p.stamp == stamp_) continue;
+        if (!p.a || p.sensed || p.stamp == stamp_) continue;
         if (p.announced) QueueEvent(p, false);
         ReleasePair(static_cast<int32_t>(s));
     }
@@ -472,6 +477,43 @@ int32_t GridCoordinate(float v, float cell) {
 uint64_t GridKey(int32_t x, int32_t z) { return (uint64_t(uint32_t(x)) << 32) | uint32_t(z); }
 
 }  // namespace
+
+// The sphere's partners this step (touchingNow_) against its list: both
+// keep their pair without touching its record; new ones begin, missing
+// ones end.
+void PhysicsWorld::MergeSensed(Collider& sensor) {
+    std::sort(touchingNow_.begin(), touchingNow_.end(),
+              [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::vector<Sensed>& list = sensed_[static_cast<size_t>(sensor.sensorIndex_)];
+    sensedNow_.clear();
+    size_t k = 0;
+    for (const auto& [id, other] : touchingNow_) {
+        for (; k < list.size() && list[k].id < id; ++k) {
+            PairRecord& p = pairs_[static_cast<size_t>(list[k].slot)];
+            p.sensed = false;  // the list is rebuilt here
+            if (p.announced) QueueEvent(p, false);
+            ReleasePair(list[k].slot);
+        }
+        if (k < list.size() && list[k].id == id) {
+            sensedNow_.push_back(list[k++]);
+            continue;
+        }
+        Collider* a = sensor.id_ < id ? &sensor : other;
+        Collider* b = a == &sensor ? other : &sensor;
+        const uint64_t key = (uint64_t(a->id_) << 32) | b->id_;
+        const int32_t slot = NewPair(key, *a, *b);
+        pairs_[static_cast<size_t>(slot)].sensed = true;
+        QueueEvent(pairs_[static_cast<size_t>(slot)], true);
+        sensedNow_.push_back({id, slot});
+    }
+    for (; k < list.size(); ++k) {
+        PairRecord& p = pairs_[static_cast<size_t>(list[k].slot)];
+        p.sensed = false;
+        if (p.announced) QueueEvent(p, false);
+        ReleasePair(list[k].slot);
+    }
+    list.assign(sensedNow_.begin(), sensedNow_.end());
+}
 
 size_t PhysicsWorld::GridSlot(uint64_t key) const {
     const size_t mask = grid_.size() - 1;
@@ -541,9 +583,10 @@ void PhysicsWorld::SenseTriggers() {
         const glm::vec3 centre = s.worldCenter_;
         const float reach = s.geometry_.radius + kTouchDistance;
         const uint32_t group = GroupOf(s), mask = MaskOf(s);
+        touchingNow_.clear();
         auto consider = [&](Collider& other) {
             if ((GroupOf(other) & mask) == 0 || (MaskOf(other) & group) == 0 || !Allowed(s, other)) return;
-            if (Reaches(other, centre, reach)) Touching(s, other, nullptr);
+            if (Reaches(other, centre, reach)) touchingNow_.emplace_back(other.id_, &other);
         };
         const float range = reach + widest;
         const int32_t x0 = GridCoordinate(centre.x - range, cell), x1 = GridCoordinate(centre.x + range, cell);
@@ -554,6 +597,7 @@ void PhysicsWorld::SenseTriggers() {
                 for (uint32_t k = 0; k < g.count; ++k) consider(*gridItems_[g.start + k]);
             }
         for (Collider* c : wide_) consider(*c);
+        MergeSensed(s);
 
         if ((mask & sensorLayers_) == 0) continue;
         for (size_t j = i + 1; j < sensors_.size(); ++j) {
@@ -597,6 +641,15 @@ int32_t PhysicsWorld::NewPair(uint64_t key, Collider& a, Collider& b) {
 
 void PhysicsWorld::ReleasePair(int32_t slot) {
     PairRecord& p = pairs_[static_cast<size_t>(slot)];
+    if (p.sensed) {
+        Collider& sensor = p.a->sensorIndex_ >= 0 ? *p.a : *p.b;
+        std::vector<Sensed>& list = sensed_[static_cast<size_t>(sensor.sensorIndex_)];
+        const uint32_t partner = (&sensor == p.a ? p.b : p.a)->id_;
+        const auto it = std::lower_bound(list.begin(), list.end(), partner,
+                                         [](const Sensed& e, uint32_t id) { return e.id < id; });
+        if (it != list.end() && it->id == partner) list.erase(it);
+        p.sensed = false;
+    }
     Collider* sides[2] = {p.a, p.b};
     for (int s = 0; s < 2; ++s) {
         Collider& c = *sides[s];

@@ -118,6 +118,9 @@ private:
         Collider* b = nullptr;
         bool trigger = false;
         bool announced = false;  // its begin has been delivered (or is being)
+        // A moving trigger sphere's pair with a collider Bullet holds: kept
+        // in the sphere's list of partners, not by stamp.
+        bool sensed = false;
         uint32_t stamp = 0;      // last step it was seen touching
         int32_t next[2] = {-1, -1};
         int32_t prev[2] = {-1, -1};
@@ -147,6 +150,8 @@ private:
     size_t GridSlot(uint64_t key) const;
     // x and y touch this step: keep their pair (or begin it).
     void Touching(Collider& x, Collider& y, const void* manifold);
+    // Begins and ends the sphere's sensed pairs from this step's partners.
+    void MergeSensed(Collider& sensor);
     void Sync(Collider& c, bool inStep);
     void SyncMoved(bool inStep);
     void ReadContact(const void* manifold, const Collider& a, Contact& contact) const;
@@ -166,6 +171,14 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<Collider*> dynamics_;  // colliders that carry a dynamic body
     std::vector<Collider*> sensors_;   // moving trigger spheres
+    // Per sphere (same index): its sensed pairs, by the partner's id.
+    struct Sensed {
+        uint32_t id;
+        int32_t slot;
+    };
+    std::vector<std::vector<Sensed>> sensed_;
+    std::vector<Sensed> sensedNow_;            // scratch: this step's partners, then the merged list
+    std::vector<std::pair<uint32_t, Collider*>> touchingNow_;  // scratch
     int sensorsOnLayer_[32] = {};
     uint32_t sensorLayers_ = 0;        // layers with at least one of them
     // Scratch of SenseTriggers: the colliders the spheres may meet, by cell.

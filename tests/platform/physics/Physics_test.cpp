@@ -592,6 +592,39 @@ TEST_F(PhysicsTest, AMovingTriggerSphereFindsItsNeighboursWhereverTheyStandAndHo
     }
 }
 
+TEST_F(PhysicsTest, AMovingTriggerSphereKeepsItsPairsStraightAsPartnersComeAndGo) {
+    Load(R"({"name": "Sensor", "components": [{"type": "Platform.SphereCollider", "radius": 2, "isTrigger": true},
+                {"type": "Platform.RigidBody", "isKinematic": true}, {"type": "Test.Probe"}]},
+            {"name": "A", "position": [1, 0, 0], "components": [{"type": "Platform.BoxCollider"}, {"type": "Test.Probe"}]},
+            {"name": "B", "position": [-1, 0, 0], "components": [{"type": "Platform.SphereCollider"},
+                {"type": "Platform.RigidBody", "isKinematic": true}, {"type": "Test.Probe"}]})");
+    Step();
+    Probe& sensor = ProbeOf("Sensor");
+    ASSERT_EQ(sensor.heard.size(), 2u);
+    rt->Destroy(Obj("A"));
+    Step(2);
+    EXPECT_EQ(sensor.heard.back(), "exit:A");
+    // A newcomer on the same spot takes the freed pair record.
+    SceneObject& c = rt->CreateObject("C");
+    c.Node().SetPosition({1, 0, 0});
+    c.AddComponent<BoxCollider>();
+    c.AddComponent<Probe>();
+    Step(2);
+    EXPECT_EQ(sensor.heard.back(), "enter:C");
+    Obj("B").Node().SetPosition({-4, 0, 0});
+    Step(2);
+    EXPECT_EQ(sensor.heard.back(), "exit:B");
+    EXPECT_EQ(ProbeOf("B").heard, (std::vector<std::string>{"enter:Sensor", "exit:Sensor"}));
+    EXPECT_EQ(World().PairCount(), 1u);
+    Obj("Sensor").FindComponent<Collider>()->SetEnabled(false);
+    EXPECT_EQ(c.FindComponent<Probe>()->heard, (std::vector<std::string>{"enter:Sensor", "exit:Sensor"}));
+    EXPECT_EQ(World().PairCount(), 0u);
+    Obj("Sensor").FindComponent<Collider>()->SetEnabled(true);
+    Step();
+    EXPECT_EQ(sensor.heard.back(), "enter:C");
+    EXPECT_EQ(sensor.heard.size(), 7u);  // A, B, exit A, C, exit B, exit C, C again
+}
+
 TEST_F(PhysicsTest, QueriesFindMovingTriggerSpheresLikeAnyCollider) {
     Load(R"({"name": "Sensor", "position": [0, 0, 5], "layer": 3, "components": [
                 {"type": "Platform.SphereCollider", "radius": 1, "isTrigger": true},
