@@ -89,7 +89,7 @@ void Animator::ReleasePose() {
         if (b.animated & kScale) n.SetLocalScale(b.baseScale);
     }
     nodes_.clear();
-    clipBindings_.clear();
+    tracks_.clear();
 }
 
 void Animator::SetController(AnimationController* controller) {
@@ -183,8 +183,9 @@ void Animator::Rebind() {
 
 void Animator::Bind() {
     const auto& clips = controller_->Clips();
-    clipBindings_.resize(clips.size());
+    tracks_.assign(clips.size() + 1, TrackBinding{0, 0});
     for (size_t c = 0; c < clips.size(); ++c) {
+        tracks_[c].node = static_cast<int>(tracks_.size());
         for (size_t t = 0; t < clips[c].tracks.size(); ++t) {
             const AnimationTrack& track = clips[c].tracks[t];
             SceneNode* node = track.path.empty() ? &Node() : Node().Find(track.path);
@@ -208,11 +209,10 @@ void Animator::Bind() {
                 index = static_cast<int>(nodes_.size() - 1);
             }
             nodes_[static_cast<size_t>(index)].animated |= Bit(track.property);
-            clipBindings_[c].push_back({index, static_cast<int>(t)});
+            tracks_.push_back({index, static_cast<int>(t)});
         }
     }
-    poseA_.resize(nodes_.size());
-    poseB_.resize(nodes_.size());
+    tracks_[clips.size()].node = static_cast<int>(tracks_.size());
 }
 
 void Animator::SetEventReceiver(SceneObject* receiver) {
@@ -526,18 +526,19 @@ void Animator::Update(float dt) {
 
 // ---- pose ---------------------------------------------------------------
 
-void Animator::SampleClip(int state, double time, std::vector<Pose>& pose) const {
-    for (size_t i = 0; i < nodes_.size(); ++i)
-        pose[i] = {nodes_[i].basePosition, nodes_[i].baseScale, nodes_[i].baseRotation};
+void Animator::SampleClip(int state, double time, Pose NodeBinding::*pose) {
+    for (NodeBinding& n : nodes_) n.*pose = {n.basePosition, n.baseScale, n.baseRotation};
     const int c = controller_->States()[static_cast<size_t>(state)].clip;
     if (c < 0) return;
     const AnimationClip& clip = controller_->Clips()[static_cast<size_t>(c)];
     const double d = std::max(0.0, time);
     const float t = static_cast<float>(clip.loop ? std::fmod(d, static_cast<double>(clip.length))
                                                  : std::min(d, static_cast<double>(clip.length)));
-    for (const TrackBinding& b : clipBindings_[static_cast<size_t>(c)]) {
+    const size_t end = static_cast<size_t>(tracks_[static_cast<size_t>(c) + 1].node);
+    for (size_t j = static_cast<size_t>(tracks_[static_cast<size_t>(c)].node); j < end; ++j) {
+        const TrackBinding& b = tracks_[j];
         const AnimationTrack& tr = clip.tracks[static_cast<size_t>(b.track)];
-        Pose& p = pose[static_cast<size_t>(b.node)];
+        Pose& p = nodes_[static_cast<size_t>(b.node)].*pose;
         const auto it = std::upper_bound(tr.times.begin(), tr.times.end(), t);
         const size_t hi = static_cast<size_t>(it - tr.times.begin());
         size_t i0 = hi == 0 ? 0 : hi - 1, i1 = std::min(hi, tr.times.size() - 1);
@@ -553,24 +554,23 @@ void Animator::SampleClip(int state, double time, std::vector<Pose>& pose) const
 
 void Animator::ApplyPose() {
     if (nodes_.empty() || current_ < 0) return;
-    SampleClip(current_, time_, poseA_);
+    SampleClip(current_, time_, &NodeBinding::current);
     if (next_ >= 0) {
-        SampleClip(next_, nextTime_, poseB_);
+        SampleClip(next_, nextTime_, &NodeBinding::next);
         const float w = fadeDuration_ > 0.0f ? std::clamp(fadeElapsed_ / fadeDuration_, 0.0f, 1.0f) : 1.0f;
-        for (size_t i = 0; i < poseA_.size(); ++i) {
-            poseA_[i].position = glm::mix(poseA_[i].position, poseB_[i].position, w);
-            poseA_[i].scale = glm::mix(poseA_[i].scale, poseB_[i].scale, w);
-            poseA_[i].rotation = glm::slerp(poseA_[i].rotation, poseB_[i].rotation, w);
+        for (NodeBinding& b : nodes_) {
+            b.current.position = glm::mix(b.current.position, b.next.position, w);
+            b.current.scale = glm::mix(b.current.scale, b.next.scale, w);
+            b.current.rotation = glm::slerp(b.current.rotation, b.next.rotation, w);
         }
     }
-    for (size_t i = 0; i < nodes_.size(); ++i) {
-        const NodeBinding& b = nodes_[i];
+    for (const NodeBinding& b : nodes_) {
         SceneObject* o = b.node.Get();
         if (!o) continue;
         SceneNode& n = o->Node();
-        if (b.animated & kPosition) n.SetLocalPosition(poseA_[i].position);
-        if (b.animated & kRotation) n.SetLocalRotation(poseA_[i].rotation);
-        if (b.animated & kScale) n.SetLocalScale(poseA_[i].scale);
+        if (b.animated & kPosition) n.SetLocalPosition(b.current.position);
+        if (b.animated & kRotation) n.SetLocalRotation(b.current.rotation);
+        if (b.animated & kScale) n.SetLocalScale(b.current.scale);
     }
 }
 

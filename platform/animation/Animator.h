@@ -121,15 +121,18 @@ public:
     void OnDisable() override;
 
 private:
+    struct Pose {
+        glm::vec3 position, scale;
+        glm::quat rotation;
+    };
+    // A moved node with its base pose and the poses sampled for it this
+    // update, side by side: an update reads one array per animator.
     struct NodeBinding {
         Ref<SceneObject> node;
         glm::vec3 basePosition{0.0f}, baseScale{1.0f};
         glm::quat baseRotation{1, 0, 0, 0};
         uint8_t animated = 0;  // bit per property
-    };
-    struct Pose {
-        glm::vec3 position, scale;
-        glm::quat rotation;
+        Pose current{}, next{};  // of the current state, of the state faded into
     };
 
     // Lives on the stack of a call that runs outside code (scripts, events):
@@ -152,7 +155,7 @@ private:
     AnimatorStateInfo Info(int state, double time) const;
     bool ConditionsHold(const AnimatorTransition& t) const;
     void ApplyPose();
-    void SampleClip(int state, double time, std::vector<Pose>& pose) const;
+    void SampleClip(int state, double time, Pose NodeBinding::*pose);
     int Param(int32_t id, AnimatorParameterKind kind, const char* what) const;
     // True once per controller and key: the message is built only then.
     bool FirstWarning(uint64_t key) const;
@@ -170,13 +173,14 @@ private:
     std::vector<double> values_;
     std::vector<std::vector<std::unique_ptr<StateScript>>> scripts_;
     std::vector<NodeBinding> nodes_;
-    // Per clip: (node binding, property, track) to sample.
+    // (node binding, track) pairs to sample, clip by clip, in one array:
+    // its first clip count + 1 entries hold in `node` where each clip's
+    // pairs begin (the last one: where they end).
     struct TrackBinding {
         int node;
         int track;
     };
-    std::vector<std::vector<TrackBinding>> clipBindings_;
-    std::vector<Pose> poseA_, poseB_;
+    std::vector<TrackBinding> tracks_;
     // Event receivers, grouped by the controller's event method slots:
     // slot m owns receivers_[receiverStart_[m] .. receiverStart_[m + 1]).
     std::vector<Receiver> receivers_;

@@ -25,13 +25,15 @@ public:
     using Id = uint64_t;
 
     // Member function of an engine object: skipped once the object is destroyed.
+    // Held as (target, function) with a typed trampoline: subscribing
+    // allocates nothing once the list has room.
     template <class T>
     void Subscribe(T* target, void (T::*fn)(Args...)) {
         if (!target) return;
         Entry e;
         e.key = MakeKey(target, fn);
         if constexpr (std::is_base_of_v<Object, T>) e.life = target->Life();
-        e.call = MakeCall([target, fn](Args... a) { (target->*fn)(std::forward<Args>(a)...); });
+        e.member = &CallMember<T>;
         Add(std::move(e));
     }
     // Member function of a shared plain object: skipped once its owners let go.
@@ -40,11 +42,9 @@ public:
         if (!target) return;
         Entry e;
         e.key = MakeKey(target.get(), fn);
-        std::weak_ptr<T> weak = target;
-        e.call = MakeCall([weak, fn](Args... a) {
-            if (auto t = weak.lock()) ((*t).*fn)(std::forward<Args>(a)...);
-        });
-        e.weakAlive = [weak] { return !weak.expired(); };
+        e.weak = std::shared_ptr<void>(target, const_cast<std::remove_cv_t<T>*>(target.get()));
+        e.shared = true;
+        e.member = &CallMember<T>;
         Add(std::move(e));
     }
     template <class T>
@@ -61,7 +61,7 @@ public:
     bool Contains(const T* target, void (T::*fn)(Args...)) const {
         const Key k = MakeKey(target, fn);
         for (const auto& e : entries_)
-            if (!e.removed && e.key == k && (!e.life || e.life->alive) && (!e.weakAlive || e.weakAlive())) return true;
+            if (!e.removed && e.key == k && Live(e)) return true;
         return false;
     }
 
@@ -104,10 +104,21 @@ public:
             Entry& e = entries_[i];
             if (e.removed) continue;
             if (e.life && !e.life->alive) continue;
-            if (e.weakAlive && !e.weakAlive()) continue;
             // entries_ may grow (and move) during the call, or the entry be
-            // removed: hold the function by its shared handle, which copies
-            // without allocating.
+            // removed: the call runs on copies (the key, the shared target's
+            // lock, the function's shared handle), which do not allocate.
+            if (e.member) {
+                const Key key = e.key;
+                const auto member = e.member;
+                if (e.shared) {
+                    const std::shared_ptr<void> held = e.weak.lock();
+                    if (!held) continue;
+                    member(key, args...);
+                } else {
+                    member(key, args...);
+                }
+                continue;
+            }
             const std::shared_ptr<const Function> call = e.call;
             (*call)(args...);
         }
@@ -117,7 +128,7 @@ public:
     size_t Count() const {
         size_t n = 0;
         for (auto& e : entries_)
-            if (!e.removed && (!e.life || e.life->alive) && (!e.weakAlive || e.weakAlive())) ++n;
+            if (!e.removed && Live(e)) ++n;
         return n;
     }
     bool Empty() const { return Count() == 0; }
@@ -140,10 +151,23 @@ private:
     struct Entry {
         Key key;
         std::shared_ptr<LifeToken> life;
-        std::function<bool()> weakAlive;
+        // A member subscriber: calls key.fn on key.target.
+        void (*member)(const Key&, Args...) = nullptr;
+        // The target of a shared plain object's member (shared is set).
+        std::weak_ptr<void> weak;
+        // A free function or lambda (member is null).
         std::shared_ptr<const Function> call;
+        bool shared = false;
         bool removed = false;
     };
+    static bool Live(const Entry& e) { return (!e.life || e.life->alive) && (!e.shared || !e.weak.expired()); }
+    template <class T>
+    static void CallMember(const Key& k, Args... a) {
+        void (T::*fn)(Args...);
+        std::memcpy(&fn, k.fn, sizeof(fn));
+        T* target = static_cast<T*>(const_cast<void*>(k.target));
+        (target->*fn)(std::forward<Args>(a)...);
+    }
     template <class F>
     static std::shared_ptr<const Function> MakeCall(F&& fn) {
         return std::make_shared<const Function>(std::forward<F>(fn));
@@ -170,10 +194,7 @@ private:
     }
     void Compact() {
         entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                      [](const Entry& e) {
-                                          return e.removed || (e.life && !e.life->alive) ||
-                                                 (e.weakAlive && !e.weakAlive());
-                                      }),
+                                      [](const Entry& e) { return e.removed || !Live(e); }),
                        entries_.end());
         dirty_ = false;
     }

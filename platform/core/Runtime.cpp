@@ -383,7 +383,9 @@ void Runtime::UnlistComponent(Component& c) {
         auto& items = lists_[which].items;
         if (slot >= 0 && static_cast<size_t>(slot) < items.size() && items[static_cast<size_t>(slot)] == &c) {
             items[static_cast<size_t>(slot)] = nullptr;
-            ++lists_[which].holes;
+            ComponentListEntry& list = lists_[which];
+            if (list.holes == 0 || static_cast<size_t>(slot) < list.firstHole) list.firstHole = static_cast<size_t>(slot);
+            ++list.holes;
         }
         c.listSlots_[which] = -1;
     }
@@ -502,15 +504,17 @@ void Runtime::FlushDestroys() {
 void Runtime::CompactComponentLists() {
     for (size_t which = 0; which < ListCount; ++which) {
         ComponentListEntry& list = lists_[which];
-        if (list.holes == 0) continue;
-        size_t w = 0;
-        for (Component* c : list.items) {
+        if (list.holes == 0 || list.holes * 8 < list.items.size()) continue;
+        size_t w = list.firstHole;
+        for (size_t r = list.firstHole; r < list.items.size(); ++r) {
+            Component* c = list.items[r];
             if (!c) continue;
             c->listSlots_[which] = static_cast<long>(w);
             list.items[w++] = c;
         }
         list.items.resize(w);
         list.holes = 0;
+        list.firstHole = 0;
     }
 }
 

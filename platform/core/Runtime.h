@@ -231,9 +231,13 @@ private:
     // has a physics-step, every-frame or GUI moment. A destroyed component
     // leaves a hole, compacted once at the end of the frame.
     enum ComponentList : size_t { AllCreated, PhysicsStepList, FrameList, GuiList, ListCount };
+    // Destroyed components leave holes (null) that the passes skip; a list
+    // is compacted once its holes reach an eighth of it, from its first
+    // hole on, so a death costs no walk over every component.
     struct ComponentListEntry {
         std::vector<Component*> items;
         size_t holes = 0;
+        size_t firstHole = 0;  // lowest slot holding a hole (while holes > 0)
     };
     ComponentListEntry lists_[ListCount];
     // Destroyed subtrees (roots of them) still to be freed.

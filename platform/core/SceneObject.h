@@ -99,7 +99,9 @@ private:
     friend class Runtime;
     friend class Scene;
     template <class T>
-    void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
+    template <class T>
+    T* FirstInChildren(bool includeInactive) const;
 
     Runtime* runtime_;
     SceneNode node_;
@@ -119,33 +121,39 @@ private:
 };
 
 template <class T>
-void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
+void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!IsAlive()) return;
     if (!includeInactive && !activeInHierarchy_ && !isTemplate_) return;
     for (auto& c : components_) {
         if (!c->IsAlive()) continue;
-        if (auto* p = dynamic_cast<T*>(c.get())) {
-            out.push_back(p);
-            if (firstOnly) return;
-        }
+        if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
     }
-    for (SceneNode* child : node_.Children()) {
-        child->Owner().CollectInChildren(out, includeInactive, firstOnly);
-        if (firstOnly && !out.empty()) return;
+    for (SceneNode* child : node_.Children()) child->Owner().CollectInChildren(out, includeInactive);
+}
+
+// The same walk as CollectInChildren, stopping at the first match (no list).
+template <class T>
+T* SceneObject::FirstInChildren(bool includeInactive) const {
+    if (!IsAlive()) return nullptr;
+    if (!includeInactive && !activeInHierarchy_ && !isTemplate_) return nullptr;
+    for (auto& c : components_) {
+        if (!c->IsAlive()) continue;
+        if (auto* p = dynamic_cast<T*>(c.get())) return p;
     }
+    for (SceneNode* child : node_.Children())
+        if (T* p = child->Owner().FirstInChildren<T>(includeInactive)) return p;
+    return nullptr;
 }
 
 template <class T>
 T* SceneObject::FindComponentInSubtree(bool includeInactive) const {
-    std::vector<T*> out;
-    CollectInChildren(out, includeInactive, true);
-    return out.empty() ? nullptr : out.front();
+    return FirstInChildren<T>(includeInactive);
 }
 
 template <class T>
 std::vector<T*> SceneObject::FindComponentsInSubtree(bool includeInactive) const {
     std::vector<T*> out;
-    CollectInChildren(out, includeInactive, false);
+    CollectInChildren(out, includeInactive);
     return out;
 }
 

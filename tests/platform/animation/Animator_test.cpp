@@ -384,3 +384,41 @@ TEST_F(AnimatorTest, AnEventThatFreesItsAnimatorEndsTheUpdateSafely) {
     EXPECT_EQ(rt->ActiveScene()->Roots().size(), 0u);
     Frames(1);
 }
+
+TEST_F(AnimatorTest, EachClipMovesOnlyItsOwnNodesAndACrossFadeBlendsTheBasePoseOfTheOthers) {
+    // Lift moves A (whose base sits at x = 2), Grow scales B; the other
+    // node of each clip keeps its base pose and fades from or to it.
+    auto controller = std::make_unique<AnimationController>();
+    LoadContext ctx(rt, "TwoNodes.json");
+    controller->ReadJson(nlohmann::json::parse(R"({"parameters": [{"name": "G", "kind": "bool"}],
+        "defaultState": "Lift", "states": [{"name": "Lift", "clip": "Lift"}, {"name": "Grow", "clip": "Grow"}],
+        "transitions": [{"from": "Lift", "to": "Grow", "duration": 0.5, "conditions": [{"parameter": "G", "mode": "true"}]}],
+        "clips": [
+          {"name": "Lift", "length": 1, "loop": true,
+           "tracks": [{"path": "A", "property": "position", "keys": [[0, 0, 0, 0], [1, 0, 1, 0]]}]},
+          {"name": "Grow", "length": 1, "loop": true,
+           "tracks": [{"path": "B", "property": "scale", "keys": [[0, 1, 1, 1], [1, 3, 3, 3]]}]}]})"),
+                         ctx);
+    rt->Assets().Adopt("TwoNodes", std::move(controller));
+    Load(R"({"name": "Two", "components": [{"type": "Platform.Animator", "controller": {"asset": "TwoNodes"}}],
+        "children": [{"name": "A", "position": [2, 0, 0]}, {"name": "B"}]})");
+    Animator& anim = *Obj("Two").FindComponent<Animator>();
+    SceneNode& a = *Obj("Two").Node().Find("A");
+    SceneNode& b = *Obj("Two").Node().Find("B");
+    auto near = [](const glm::vec3& x, const glm::vec3& y) { return glm::length(x - y) < 1e-5f; };
+
+    Frames(1);  // Lift at 0.25 s
+    EXPECT_TRUE(near(a.LocalPosition(), {0, 0.25f, 0}));
+    EXPECT_TRUE(near(b.LocalScale(), {1, 1, 1}));
+    anim.SetBool("G", true);
+    Frames(1);  // Lift at 0.5 s; the fade into Grow begins with weight 0
+    EXPECT_TRUE(anim.IsInTransition());
+    EXPECT_TRUE(near(a.LocalPosition(), {0, 0.5f, 0}));
+    Frames(1);  // half way: Lift at 0.75 s against Grow at 0.25 s
+    EXPECT_TRUE(near(a.LocalPosition(), {1, 0.375f, 0})) << "A fades toward its base pose";
+    EXPECT_TRUE(near(b.LocalScale(), glm::vec3(1.25f))) << "B fades from its base scale";
+    Frames(1);  // Grow alone at 0.5 s
+    EXPECT_FALSE(anim.IsInTransition());
+    EXPECT_TRUE(near(a.LocalPosition(), {2, 0, 0}));
+    EXPECT_TRUE(near(b.LocalScale(), glm::vec3(2.0f)));
+}

@@ -254,6 +254,42 @@ TEST_F(Lifecycle, EveryFrameMomentsKeepCreationOrderAcrossDestructionsAndLateAdd
     EXPECT_THAT(Take(), ElementsAre("a.frame", "c.frame", "late.frame"));
 }
 
+TEST_F(Lifecycle, EveryFrameMomentsKeepCreationOrderThroughLongChurnOfDeathsAndBirths) {
+    // Deaths leave holes in the moment lists that are closed only now and
+    // then, from the first hole on: whatever the pattern, each frame calls
+    // exactly the live components in creation order, and a component moved
+    // by an earlier closing is still taken out when it dies.
+    LoadJson(R"({"objects": []})");
+    std::vector<std::pair<platform::Ref<platform::SceneObject>, std::string>> live;
+    int made = 0;
+    auto add = [&] {
+        auto& o = Rt().CreateObject("o" + std::to_string(made));
+        auto& c = o.AddComponent<FrameOnly>();
+        c.label = "o" + std::to_string(made++);
+        live.emplace_back(platform::Ref<platform::SceneObject>(&o), c.label);
+    };
+    for (int i = 0; i < 40; ++i) add();
+    Frame();
+    uint32_t lcg = 12345;
+    for (int f = 0; f < 120; ++f) {
+        lcg = lcg * 1664525u + 1013904223u;
+        // Mostly one death near the end or anywhere, now and then a burst at the front.
+        const size_t kills = f % 17 == 0 ? 6 : (lcg >> 28) % 3;
+        for (size_t k = 0; k < kills && live.size() > 4; ++k) {
+            const size_t at = k % 2 ? live.size() - 1 - (lcg >> 8) % 3 : (f % 17 == 0 ? k : (lcg >> 12) % live.size());
+            Rt().Destroy(live[at].first.Get());
+            live.erase(live.begin() + static_cast<long>(at));
+        }
+        for (size_t k = 0; k < (lcg >> 20) % 3; ++k) add();
+        Frame();  // deaths leave at its end; births start in it
+        Take();
+        Frame();
+        std::vector<std::string> expected;
+        for (const auto& [o, label] : live) expected.push_back(label + ".frame");
+        ASSERT_THAT(Take(), ElementsAreArray(expected)) << "frame " << f;
+    }
+}
+
 // ---- mass destruction -----------------------------------------------------
 
 namespace {

@@ -91,6 +91,32 @@ TEST_F(Values, LookAtPointsForwardAtTheTargetAndTransformsRoundTrip) {
     EXPECT_TRUE(Near(o.Node().DirectionToWorld({0, 0, 1}), o.Node().Forward()));
 }
 
+TEST_F(Values, SubtreeSearchesGoDepthFirstFromTheObjectItselfAndSkipInactiveBranchesUnlessAsked) {
+    auto& root = Rt().CreateObject("R");
+    auto& a = Rt().CreateObject("A");
+    auto& b = Rt().CreateObject("B");
+    auto& b1 = Rt().CreateObject("B1");
+    auto& b2 = Rt().CreateObject("B2");
+    a.Node().SetParent(&root.Node(), false);
+    b.Node().SetParent(&root.Node(), false);
+    b1.Node().SetParent(&b.Node(), false);
+    b2.Node().SetParent(&root.Node(), false);
+    auto& inA = a.AddComponent<Greeter>();
+    auto& inB1 = b1.AddComponent<Greeter>();
+    auto& inB2 = b2.AddComponent<Greeter>();
+    a.SetActive(false);
+
+    EXPECT_EQ(root.FindComponentInSubtree<Greeter>(), &inB1) << "A is inactive; B's child comes before B2";
+    EXPECT_EQ(root.FindComponentInSubtree<Greeter>(true), &inA);
+    EXPECT_EQ(root.FindComponentsInSubtree<Greeter>(true), (std::vector<Greeter*>{&inA, &inB1, &inB2}));
+    EXPECT_EQ(root.FindComponentsInSubtree<Greeter>(), (std::vector<Greeter*>{&inB1, &inB2}));
+    EXPECT_EQ(b.FindComponentInSubtree<Greeter>(), &inB1);
+    auto& own = root.AddComponent<Greeter>();
+    EXPECT_EQ(root.FindComponentInSubtree<Greeter>(), &own) << "the object's own components come first";
+    EXPECT_EQ(a.FindComponentInSubtree<Greeter>(), nullptr) << "an inactive object is not searched by default";
+    EXPECT_EQ(root.FindComponentInSubtree<IGreeter>(true), &own) << "found through an interface it implements";
+}
+
 TEST_F(Values, CallbacksRunInOrderSkipDeadTargetsAndUnsubscribeByPair) {
     platform::Callback<int> cb;
     std::vector<int> order;
@@ -138,6 +164,60 @@ TEST_F(Values, ACallbackSubscriberMayClearAndRefillTheListDuringItsOwnCall) {
     EXPECT_EQ(heard, (std::vector<std::string>{"x1"})) << "the caller finishes; the new ones wait for the next call";
     cb.Invoke(2);
     EXPECT_EQ(heard.size(), 33u);
+}
+
+namespace {
+// A member subscriber that grows the list it is called from (so the entries
+// move) and takes itself out, with two arguments and one by reference.
+struct Tally {
+    platform::Callback<int, const std::string&>* cb = nullptr;
+    std::vector<std::string> heard;
+    int refills = 0;
+    void Hear(int v, const std::string& s) {
+        heard.push_back(s + std::to_string(v));
+        if (refills-- > 0) {
+            for (int i = 0; i < 40; ++i) cb->Subscribe(this, &Tally::Late);
+            cb->Unsubscribe(this, &Tally::Hear);
+        }
+    }
+    void Late(int, const std::string&) { heard.push_back("late"); }
+};
+}  // namespace
+
+TEST_F(Values, MemberSubscribersGetTheirArgumentsWhileTheListMovesAndSharedOnesOnlyWhileOwned) {
+    platform::Callback<int, const std::string&> cb;
+    auto& g = Rt().CreateObject("G").AddComponent<Greeter>();
+    platform::Callback<int> plain;
+    plain.Subscribe(&g, &Greeter::Hear);
+
+    Tally tally;
+    tally.cb = &cb;
+    tally.refills = 1;
+    cb.Subscribe(&tally, &Tally::Hear);
+    auto shared = std::make_shared<Tally>();
+    cb.Subscribe(shared, &Tally::Hear);
+    const std::string word = "w";
+    cb.Invoke(1, word);
+    EXPECT_EQ(tally.heard, (std::vector<std::string>{"w1"})) << "the 40 added during the call wait for the next one";
+    EXPECT_EQ(shared->heard, (std::vector<std::string>{"w1"}));
+    EXPECT_FALSE(cb.Contains(&tally, &Tally::Hear));
+    EXPECT_TRUE(cb.Contains(shared.get(), &Tally::Hear));
+
+    std::weak_ptr<Tally> gone = shared;
+    shared.reset();
+    EXPECT_TRUE(gone.expired());
+    EXPECT_EQ(cb.Count(), 40u) << "a shared target whose owners let go is no subscriber";
+    cb.Invoke(2, word);
+    EXPECT_EQ(tally.heard.size(), 41u);
+    cb.Unsubscribe(&tally, &Tally::Late);
+    EXPECT_EQ(cb.Count(), 39u) << "unsubscribing a pair removes one entry of it";
+
+    plain.Invoke(5);
+    EXPECT_EQ(g.heard, 5);
+    Rt().Destroy(&g.Owner());
+    Frame();
+    plain.Invoke(5);
+    EXPECT_EQ(plain.Count(), 0u);
 }
 
 TEST(Random, RangesHonourTheirBoundsAndASeedRepeats) {
