@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -515,19 +516,20 @@ void PhysicsWorld::MergeSensed(Collider& sensor) {
     list.assign(sensedNow_.begin(), sensedNow_.end());
 }
 
-size_t PhysicsWorld::GridSlot(uint64_t key) const {
+size_t PhysicsWorld::GridSlot(uint64_t key, uint32_t layer) const {
     const size_t mask = grid_.size() - 1;
-    size_t i = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
-    while (grid_[i].count != 0 && grid_[i].key != key) i = (i + 1) & mask;
+    size_t i = static_cast<size_t>(((key ^ (uint64_t(layer) << 59)) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+    while (grid_[i].count != 0 && (grid_[i].key != key || grid_[i].layer != layer)) i = (i + 1) & mask;
     return i;
 }
 
 // The colliders the spheres may pair with are sorted into a grid over the
-// ground plane (cells as wide as the largest sphere's reach) by their
-// centres; each sphere then looks at the cells its reach can meet and tests
-// what is there exactly, so a sphere costs its neighbours on the layers it
-// pairs with. Colliders wider than a cell are tested by every sphere.
-// Spheres on layers that pair with each other are compared directly.
+// ground plane (cells as wide as the largest sphere's reach), by layer and
+// centre, with what a test needs copied beside them; each sphere then looks
+// at the cells its reach can meet on the layers it pairs with and tests what
+// is there exactly, so a sphere costs its neighbours on those layers.
+// Colliders wider than a cell are tested by every sphere. Spheres on layers
+// that pair with each other are compared directly.
 void PhysicsWorld::SenseTriggers() {
     if (sensors_.empty()) return;
     uint32_t wanted = 0;
@@ -540,7 +542,8 @@ void PhysicsWorld::SenseTriggers() {
 
     partners_.clear();
     wide_.clear();
-    float widest = 0.0f;  // of the colliders in the grid, across the ground plane
+    uint32_t present = 0;  // layers with colliders in the grid
+    float widest = 0.0f;   // of those, across the ground plane
     for (Collider* c : colliders_) {
         if (c->sensorIndex_ >= 0 || (GroupOf(*c) & wanted) == 0) continue;
         const ColliderGeometry& g = c->geometry_;
@@ -551,8 +554,23 @@ void PhysicsWorld::SenseTriggers() {
             wide_.push_back(c);
             continue;
         }
+        GridItem item;
+        item.centre = c->worldCenter_;
+        item.radius = g.radius;
+        if (g.shape == ColliderShape::Capsule) {
+            glm::vec3 axis(0.0f);
+            axis[g.axis] = 1.0f;
+            item.axis = c->worldRotation_ * axis;
+            item.halfHeight = g.halfHeight;
+        }
+        item.box = g.shape == ColliderShape::Box;
+        item.layer = static_cast<uint32_t>(c->layer_ & 31);
+        item.mask = MaskOf(*c);
+        item.body = c->body_;
+        item.collider = c;
+        present |= 1u << item.layer;
         widest = std::max(widest, extent);
-        partners_.push_back(c);
+        partners_.push_back(item);
     }
 
     size_t size = 16;
@@ -560,10 +578,11 @@ void PhysicsWorld::SenseTriggers() {
     grid_.assign(size, GridCell{});
     partnerSlot_.resize(partners_.size());
     for (size_t i = 0; i < partners_.size(); ++i) {
-        const glm::vec3& p = partners_[i]->worldCenter_;
-        const uint64_t key = GridKey(GridCoordinate(p.x, cell), GridCoordinate(p.z, cell));
-        const size_t slot = GridSlot(key);
+        const GridItem& item = partners_[i];
+        const uint64_t key = GridKey(GridCoordinate(item.centre.x, cell), GridCoordinate(item.centre.z, cell));
+        const size_t slot = GridSlot(key, item.layer);
         grid_[slot].key = key;
+        grid_[slot].layer = item.layer;
         ++grid_[slot].count;
         partnerSlot_[i] = static_cast<uint32_t>(slot);
     }
@@ -584,19 +603,34 @@ void PhysicsWorld::SenseTriggers() {
         const float reach = s.geometry_.radius + kTouchDistance;
         const uint32_t group = GroupOf(s), mask = MaskOf(s);
         touchingNow_.clear();
-        auto consider = [&](Collider& other) {
-            if ((GroupOf(other) & mask) == 0 || (MaskOf(other) & group) == 0 || !Allowed(s, other)) return;
-            if (Reaches(other, centre, reach)) touchingNow_.emplace_back(other.id_, &other);
-        };
         const float range = reach + widest;
         const int32_t x0 = GridCoordinate(centre.x - range, cell), x1 = GridCoordinate(centre.x + range, cell);
         const int32_t z0 = GridCoordinate(centre.z - range, cell), z1 = GridCoordinate(centre.z + range, cell);
-        for (int32_t x = x0; x <= x1; ++x)
-            for (int32_t z = z0; z <= z1; ++z) {
-                const GridCell& g = grid_[GridSlot(GridKey(x, z))];
-                for (uint32_t k = 0; k < g.count; ++k) consider(*gridItems_[g.start + k]);
-            }
-        for (Collider* c : wide_) consider(*c);
+        for (uint32_t layers = mask & present; layers != 0; layers &= layers - 1) {
+            const uint32_t layer = static_cast<uint32_t>(std::countr_zero(layers));
+            for (int32_t x = x0; x <= x1; ++x)
+                for (int32_t z = z0; z <= z1; ++z) {
+                    const GridCell& g = grid_[GridSlot(GridKey(x, z), layer)];
+                    for (uint32_t k = 0; k < g.count; ++k) {
+                        const GridItem& item = gridItems_[g.start + k];
+                        if ((item.mask & group) == 0 || (item.body && item.body == s.body_)) continue;
+                        bool touches;
+                        if (item.box) {
+                            touches = Reaches(*item.collider, centre, reach);
+                        } else {
+                            glm::vec3 d = centre - item.centre;
+                            d -= item.axis * std::clamp(glm::dot(d, item.axis), -item.halfHeight, item.halfHeight);
+                            const float r = reach + item.radius;
+                            touches = glm::dot(d, d) <= r * r;
+                        }
+                        if (touches) touchingNow_.emplace_back(item.collider->id_, item.collider);
+                    }
+                }
+        }
+        for (Collider* c : wide_) {
+            if ((GroupOf(*c) & mask) == 0 || (MaskOf(*c) & group) == 0 || !Allowed(s, *c)) continue;
+            if (Reaches(*c, centre, reach)) touchingNow_.emplace_back(c->id_, c);
+        }
         MergeSensed(s);
 
         if ((mask & sensorLayers_) == 0) continue;

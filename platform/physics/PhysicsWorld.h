@@ -147,7 +147,7 @@ private:
     // Pairs of the moving trigger spheres touching this step.
     void SenseTriggers();
     static bool Reaches(const Collider& c, const glm::vec3& centre, float reach);
-    size_t GridSlot(uint64_t key) const;
+    size_t GridSlot(uint64_t key, uint32_t layer) const;
     // x and y touch this step: keep their pair (or begin it).
     void Touching(Collider& x, Collider& y, const void* manifold);
     // Begins and ends the sphere's sensed pairs from this step's partners.
@@ -183,14 +183,26 @@ private:
     uint32_t sensorLayers_ = 0;        // layers with at least one of them
     // Scratch of SenseTriggers: the colliders the spheres may meet, by cell.
     struct GridCell {
-        uint64_t key = 0;
+        uint64_t key = 0;  // cell coordinates across the ground plane
+        uint32_t layer = 0;
         uint32_t start = 0;
         uint32_t count = 0;  // 0: a free slot
         uint32_t fill = 0;
     };
+    struct GridItem {
+        glm::vec3 centre{0.0f};
+        float radius = 0.0f;
+        glm::vec3 axis{0.0f};  // a capsule's, in the world
+        float halfHeight = 0.0f;
+        uint32_t layer = 0;
+        uint32_t mask = 0;
+        const RigidBody* body = nullptr;
+        Collider* collider = nullptr;
+        bool box = false;  // tested through the collider
+    };
     std::vector<GridCell> grid_;  // open addressing, a power of two long
-    std::vector<Collider*> gridItems_;
-    std::vector<Collider*> partners_;
+    std::vector<GridItem> gridItems_;
+    std::vector<GridItem> partners_;
     std::vector<uint32_t> partnerSlot_;
     std::vector<Collider*> wide_;
     uint32_t nextId_ = 1;
