@@ -277,11 +277,18 @@ void BM_Battle(benchmark::State& state) {
         StressBattle battle(n, "hubrush-bench-battle", 7, std::max(4, n / 40));
         platform::Runtime& rt = battle.Runtime();
         rt.SetProfiling(true);
-        // Fill and warm up; the press (template copy included) is timed on the way.
-        double pressMs = 0;
+        // Fill and warm up; the press (template copy included) is timed on the
+        // way. The player's press casts a ray, which first brings every moved
+        // collider up to date (work the next physics step would do anyway):
+        // that is done, and timed, on its own before the press.
+        double pressMs = 0, syncMs = 0;
         long presses = 0;
+        auto& physicsWorld = rt.GetSubsystem<platform::PhysicsWorld>();
         for (int f = 0; f < kWarmupFrames; ++f) {
             const long before = battle.Released(0) + battle.Released(1);
+            const Clock::time_point s0 = Clock::now();
+            physicsWorld.SyncTransforms();
+            syncMs += Ms(Clock::now() - s0);
             const Clock::time_point t0 = Clock::now();
             battle.Release();
             pressMs += Ms(Clock::now() - t0);
@@ -360,6 +367,7 @@ void BM_Battle(benchmark::State& state) {
         state.counters["floor_phys_ms"] = floorPhysics / kMeasuredFrames;
         state.counters["ratio"] = median / floorMedian;
         state.counters["press_us"] = presses ? pressMs * 1e3 / static_cast<double>(presses) : 0.0;
+        state.counters["sync_before_press_us"] = syncMs * 1e3 / kWarmupFrames;
         state.counters["errors"] = static_cast<double>(battle.Problems().size());
     }
 }
