@@ -513,6 +513,8 @@ void PhysicsWorld::MergeSensed(Collider& sensor) {
         if (p.announced) QueueEvent(p, false);
         ReleasePair(list[k].slot);
     }
+    // Grows by doubling, as a list of a crowded spot keeps reaching new highs.
+    if (list.capacity() < sensedNow_.size()) list.reserve(std::max(sensedNow_.size(), 2 * list.capacity()));
     list.assign(sensedNow_.begin(), sensedNow_.end());
 }
 
