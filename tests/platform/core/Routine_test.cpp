@@ -107,6 +107,18 @@ TEST_F(Routines, AllRoutinesOfAHostEndWhenItsObjectIsDeactivatedOrDestroyed) {
     EXPECT_EQ(Rt().Routines().ActiveCount(), 0u);
 }
 
+TEST_F(Routines, StopAllEndsEveryRoutineOfItsHostHoweverMany) {
+    for (const int count : {3, 8, 9, 20}) {
+        std::vector<int> ticks(static_cast<size_t>(count), 0);
+        for (int& t : ticks) host->StartRoutine(Forever(t));
+        ASSERT_EQ(Rt().Routines().ActiveCount(), static_cast<size_t>(count));
+        host->StopAllRoutines();
+        EXPECT_EQ(Rt().Routines().ActiveCount(), 0u) << count;
+        Frame(2);
+        for (int t : ticks) EXPECT_EQ(t, 1) << count;
+    }
+}
+
 TEST_F(Routines, DisablingTheHostComponentKeepsItsRoutinesRunning) {
     int ticks = 0;
     host->StartRoutine(Forever(ticks));
