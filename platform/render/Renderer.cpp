@@ -6,6 +6,7 @@
 
 #include "platform/animation/ParticleSystem.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/SceneNode.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DirectionalLight.h"
 #include "platform/render/Font.h"
@@ -28,6 +29,7 @@ template <class T>
 void RemoveItem(std::vector<Ref<T>>& list, T& item) {
     std::erase_if(list, [&](const Ref<T>& r) { return r.Raw() == &item || r == nullptr; });
 }
+constexpr size_t kPrefetchAhead = 8;
 const Material& DefaultMaterial() {
     static const Material m(glm::vec4(0.8f, 0.8f, 0.82f, 1.0f));
     return m;
@@ -60,16 +62,30 @@ void Renderer::Remove(WorldText& t) { RemoveItem(texts_, t); }
 void Renderer::Add(MeshDrawer& d) {
     if (d.rendererIndex >= 0) return;
     d.rendererIndex = static_cast<int>(drawers_.size());
-    drawers_.emplace_back(&d);
+    DrawerEntry& e = drawers_.emplace_back();
+    e.drawer = Ref<MeshDrawer>(&d);
+    e.node = &d.Node();
 }
 
 void Renderer::Remove(MeshDrawer& d) {
     const int i = d.rendererIndex;
-    if (i < 0 || i >= static_cast<int>(drawers_.size()) || drawers_[i].Raw() != &d) return;
-    drawers_[i] = drawers_.back();
-    if (MeshDrawer* moved = drawers_[i].Get()) moved->rendererIndex = i;
-    drawers_.pop_back();
+    if (i < 0 || i >= static_cast<int>(drawers_.size()) || drawers_[i].drawer.Raw() != &d) return;
+    RemoveEntry(static_cast<size_t>(i));
     d.rendererIndex = -1;
+}
+
+void Renderer::Refresh(MeshDrawer& d) {
+    const int i = d.rendererIndex;
+    if (i >= 0 && i < static_cast<int>(drawers_.size()) && drawers_[i].drawer.Raw() == &d) drawers_[i].stale = true;
+}
+
+void Renderer::RemoveEntry(size_t i) {
+    freeRoutes_ += drawers_[i].routeCapacity;
+    if (i + 1 != drawers_.size()) {
+        drawers_[i] = std::move(drawers_.back());
+        if (MeshDrawer* moved = drawers_[i].drawer.Get()) moved->rendererIndex = static_cast<int>(i);
+    }
+    drawers_.pop_back();
 }
 
 void Renderer::DrawDebugLine(const glm::vec3& from, const glm::vec3& to, const glm::vec4& color) {
@@ -97,24 +113,91 @@ MeshBatch& Renderer::BatchFor(int slot, const Mesh* mesh, const Material* materi
     return *b;
 }
 
-void Renderer::AddMesh(const Mesh& mesh, const glm::mat4& model, const Material& mat, int slot,
-                       const glm::vec3& camForward) {
-    if (mat.Transparent()) {
-        if (transparentUsed_ == transparentPool_.size()) transparentPool_.push_back(std::make_unique<MeshBatch>());
-        MeshBatch& b = *transparentPool_[transparentUsed_++];
-        b.mesh = &mesh;
-        b.material = &mat;
-        b.slot = slot;
-        b.color = mat.Color();
-        b.transparent = true;
-        b.models.assign(1, model);
-        b.sortDistance = glm::dot(glm::vec3(model[3]) - frame_.cameraPosition, camForward);
-        frame_.transparent.push_back(&b);
+void Renderer::AddTransparent(const Mesh& mesh, const glm::mat4& model, const Material& mat, int slot,
+                              const glm::vec3& camForward) {
+    if (transparentUsed_ == transparentPool_.size()) transparentPool_.push_back(std::make_unique<MeshBatch>());
+    MeshBatch& b = *transparentPool_[transparentUsed_++];
+    b.mesh = &mesh;
+    b.material = &mat;
+    b.slot = slot;
+    b.color = mat.Color();
+    b.transparent = true;
+    b.models.assign(1, model);
+    b.sortDistance = glm::dot(glm::vec3(model[3]) - frame_.cameraPosition, camForward);
+    frame_.transparent.push_back(&b);
+}
+
+void Renderer::AddRoute(std::vector<DrawRoute>& out, const Mesh& mesh, const Material& mat, int slot,
+                        const glm::mat4* local) {
+    DrawRoute& r = out.emplace_back();
+    r.mesh = &mesh;
+    r.material = &mat;
+    r.local = local;
+    r.slot = slot;
+    if (!mat.Transparent()) r.batch = &BatchFor(slot, &mesh, &mat);
+    if (&mat == &DefaultMaterial()) return;  // never changes
+    if (usedMaterialIndex_.try_emplace(&mat, usedMaterials_.size()).second)
+        usedMaterials_.push_back(UsedMaterial{Ref<Material>(const_cast<Material*>(&mat)), mat.Transparent()});
+}
+
+void Renderer::Resolve(DrawerEntry& e, const MeshDrawer& d) {
+    std::vector<DrawRoute>& out = routeScratch_;
+    out.clear();
+    e.model = Ref<MeshModel>();
+    e.modelRevision = 0;
+    const auto& slots = d.MaterialSlots();
+    if (const MeshModel* m = d.Model().Get()) {
+        e.model = d.Model();
+        e.modelRevision = m->Revision();
+        const auto& parts = m->Parts();
+        const auto& locals = m->LocalMatrices();
+        for (size_t p = 0; p < parts.size(); ++p) {
+            const size_t s = static_cast<size_t>(parts[p].slot);
+            const Material* mat = slots.empty()       ? &DefaultMaterial()
+                                  : s < slots.size() ? slots[s].Get()
+                                                     : slots[0].Get();
+            if (mat) AddRoute(out, Mesh::Primitive(parts[p].mesh), *mat, parts[p].slot, &locals[p]);
+        }
+    } else {
+        const Mesh& mesh = d.GetMesh();
+        if (slots.empty()) AddRoute(out, mesh, DefaultMaterial(), 0, nullptr);
+        for (size_t s = 0; s < slots.size(); ++s)
+            if (const Material* mat = slots[s].Get()) AddRoute(out, mesh, *mat, static_cast<int>(s), nullptr);
+    }
+    if (out.size() > e.routeCapacity) {
+        freeRoutes_ += e.routeCapacity;
+        e.firstRoute = static_cast<uint32_t>(routes_.size());
+        e.routeCapacity = static_cast<uint32_t>(out.size());
+        routes_.resize(routes_.size() + out.size());
+    }
+    std::copy(out.begin(), out.end(), routes_.begin() + e.firstRoute);
+    e.routeCount = static_cast<uint32_t>(out.size());
+    e.stale = false;
+}
+
+void Renderer::CheckUsedMaterials() {
+    for (const UsedMaterial& u : usedMaterials_) {
+        const Material* m = u.material.Get();
+        if (m && m->Transparent() == u.transparent) continue;
+        usedMaterials_.clear();
+        usedMaterialIndex_.clear();
+        for (DrawerEntry& e : drawers_) e.stale = true;
         return;
     }
-    MeshBatch& b = BatchFor(slot, &mesh, &mat);
-    b.color = mat.Color();
-    b.models.push_back(model);
+}
+
+void Renderer::CompactRoutes() {
+    if (freeRoutes_ < 256 || freeRoutes_ * 2 < routes_.size()) return;
+    routeScratch_.clear();
+    for (DrawerEntry& e : drawers_) {
+        const uint32_t first = static_cast<uint32_t>(routeScratch_.size());
+        routeScratch_.insert(routeScratch_.end(), routes_.begin() + e.firstRoute,
+                             routes_.begin() + e.firstRoute + e.routeCount);
+        e.firstRoute = first;
+        e.routeCapacity = e.routeCount;
+    }
+    routes_.swap(routeScratch_);
+    freeRoutes_ = 0;
 }
 
 const FrameDrawList& Renderer::BuildDrawList() {
@@ -152,36 +235,41 @@ const FrameDrawList& Renderer::BuildDrawList() {
     f.light.direction = glm::normalize(f.light.direction);
 
     // Meshes.
+    CheckUsedMaterials();
+    CompactRoutes();
     for (size_t i = 0; i < drawers_.size();) {
-        MeshDrawer* d = drawers_[i].Get();
+        // Drawers and their nodes lie all over the heap: ask for those a few
+        // entries on while this one is worked on.
+        if (i + kPrefetchAhead < drawers_.size()) {
+            const DrawerEntry& next = drawers_[i + kPrefetchAhead];
+            __builtin_prefetch(next.drawer.LifeRef().get());
+            const char* node = reinterpret_cast<const char*>(next.node);
+            for (size_t b = 0; b < sizeof(SceneNode); b += 64) __builtin_prefetch(node + b);
+            __builtin_prefetch(node + sizeof(SceneNode) - 1);
+        }
+        DrawerEntry& e = drawers_[i];
+        const MeshDrawer* d = e.drawer.Get();
         if (!d) {  // destroyed without being disabled
-            drawers_[i] = drawers_.back();
-            if (MeshDrawer* moved = drawers_[i].Get()) moved->rendererIndex = static_cast<int>(i);
-            drawers_.pop_back();
+            RemoveEntry(i);
             continue;
         }
         ++i;
-        const glm::mat4& world = d->Node().WorldMatrix();
-        const auto& slots = d->MaterialSlots();
-        if (const MeshModel* m = d->Model().Get()) {
-            const auto& parts = m->Parts();
-            const auto& locals = m->LocalMatrices();
-            for (size_t p = 0; p < parts.size(); ++p) {
-                const size_t s = static_cast<size_t>(parts[p].slot);
-                const Material* mat = slots.empty()       ? &DefaultMaterial()
-                                      : s < slots.size() ? slots[s].Get()
-                                                         : slots[0].Get();
-                if (mat) AddMesh(Mesh::Primitive(parts[p].mesh), world * locals[p], *mat, parts[p].slot, camForward);
-            }
-            continue;
+        if (e.stale || (e.model.Raw() && (!e.model.IsAlive() || e.model.Raw()->Revision() != e.modelRevision)))
+            Resolve(e, *d);
+        const glm::mat4& world = e.node->WorldMatrix();
+        const DrawRoute* r = routes_.data() + e.firstRoute;
+        for (const DrawRoute* end = r + e.routeCount; r != end; ++r) {
+            if (r->batch)
+                r->batch->models.push_back(r->local ? world * *r->local : world);
+            else
+                AddTransparent(*r->mesh, r->local ? world * *r->local : world, *r->material, r->slot, camForward);
         }
-        const Mesh& mesh = d->GetMesh();
-        if (slots.empty()) AddMesh(mesh, world, DefaultMaterial(), 0, camForward);
-        for (size_t s = 0; s < slots.size(); ++s)
-            if (const Material* mat = slots[s].Get()) AddMesh(mesh, world, *mat, static_cast<int>(s), camForward);
     }
-    for (auto& [key, b] : batches_)
-        if (!b->models.empty()) f.opaque.push_back(b.get());
+    for (auto& [key, b] : batches_) {
+        if (b->models.empty()) continue;
+        b->color = b->material->Color();
+        f.opaque.push_back(b.get());
+    }
     std::sort(f.opaque.begin(), f.opaque.end(), [](const MeshBatch* a, const MeshBatch* b) {
         if (a->slot != b->slot) return a->slot < b->slot;
         if (a->mesh->id != b->mesh->id) return a->mesh->id < b->mesh->id;
