@@ -1,6 +1,8 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -30,6 +32,18 @@ void RemoveItem(std::vector<Ref<T>>& list, T& item) {
     std::erase_if(list, [&](const Ref<T>& r) { return r.Raw() == &item || r == nullptr; });
 }
 constexpr size_t kPrefetchAhead = 8;
+// The eight directions a label's outline copies are pushed out by.
+const std::array<glm::vec2, 8>& OutlineDirections() {
+    static const std::array<glm::vec2, 8> directions = [] {
+        std::array<glm::vec2, 8> d;
+        for (int k = 0; k < 8; ++k) {
+            const float a = 0.7853982f * k;
+            d[static_cast<size_t>(k)] = glm::vec2(std::cos(a), std::sin(a));
+        }
+        return d;
+    }();
+    return directions;
+}
 const Material& DefaultMaterial() {
     static const Material m(glm::vec4(0.8f, 0.8f, 0.82f, 1.0f));
     return m;
@@ -56,8 +70,18 @@ void Renderer::Add(Camera& c) { AddOnce(cameras_, c); }
 void Renderer::Remove(Camera& c) { RemoveItem(cameras_, c); }
 void Renderer::Add(DirectionalLight& l) { AddOnce(lights_, l); }
 void Renderer::Remove(DirectionalLight& l) { RemoveItem(lights_, l); }
-void Renderer::Add(WorldText& t) { AddOnce(texts_, t); }
-void Renderer::Remove(WorldText& t) { RemoveItem(texts_, t); }
+void Renderer::Add(WorldText& t) {
+    if (t.rendererIndex >= 0) return;
+    t.rendererIndex = static_cast<int>(texts_.size());
+    texts_.push_back(LabelEntry{Ref<WorldText>(&t), &t.Node()});
+}
+
+void Renderer::Remove(WorldText& t) {
+    const int i = t.rendererIndex;
+    if (i < 0 || i >= static_cast<int>(texts_.size()) || texts_[i].text.Raw() != &t) return;
+    texts_[i] = LabelEntry{};
+    t.rendererIndex = -1;
+}
 
 void Renderer::Add(MeshDrawer& d) {
     if (d.rendererIndex >= 0) return;
@@ -278,47 +302,7 @@ const FrameDrawList& Renderer::BuildDrawList() {
     std::sort(f.transparent.begin(), f.transparent.end(),
               [](const MeshBatch* a, const MeshBatch* b) { return a->sortDistance > b->sortDistance; });
 
-    // Labels: never mirrored or upside down, whichever way the camera sees them.
-    const Font& font = Font::Default();
-    for (const auto& r : texts_) {
-        const WorldText* t = r.Get();
-        if (!t || !t->IsActiveAndEnabled() || t->Text().empty()) continue;
-        const SceneNode& n = t->Node();
-        const float size = t->Size() * n.WorldScale().y;
-        glm::vec3 right = camRight, up = camUp;
-        if (!t->FaceCamera()) {
-            right = n.Right();
-            up = n.Up();
-            const glm::vec3 toLabel = n.Position() - f.cameraPosition;
-            // Seen from its front (+Z toward the camera): lay the line the other way.
-            if (glm::dot(n.Forward(), toLabel) < 0.0f) right = -right;
-            // Its up drawn pointing down the screen (a parent turned round):
-            // half a turn in its own plane keeps it unmirrored and upright.
-            // Sign of the screen-y change along up, perspective included.
-            const float depth = glm::dot(toLabel, camForward);
-            if (glm::dot(up, camUp) * depth - glm::dot(toLabel, camUp) * glm::dot(up, camForward) < 0.0f) {
-                right = -right;
-                up = -up;
-            }
-        }
-        const float w = font.MeasureWidth(t->Text(), size);
-        const float h = size * static_cast<float>(font.LineCount(t->Text()));
-        const glm::vec2 frac = TextAnchorFraction(t->Alignment());
-        const glm::vec3 origin = n.Position() + right * (-frac.x * w) + up * (-frac.y * h + h - font.Ascent() * size);
-        auto emit = [&](const glm::vec4& color, glm::vec2 offset) {
-            font.Layout(t->Text(), size, [&](const GlyphQuad& q) {
-                AppendQuad(f.labels, origin, right, up, q.min + offset, q.max + offset, q.uvMin, q.uvMax, color);
-            });
-        };
-        if (t->OutlineWidth() > 0.0f && t->OutlineColor().a > 0.0f) {
-            const float o = t->OutlineWidth() * size * 0.5f;
-            for (int k = 0; k < 8; ++k) {
-                const float a = 0.7853982f * k;
-                emit(t->OutlineColor(), glm::vec2(std::cos(a), std::sin(a)) * o);
-            }
-        }
-        emit(t->Color(), glm::vec2(0.0f));
-    }
+    AddLabels(camRight, camUp, camForward);
 
     // Billboards (particles).
     billboardScratch_.clear();
@@ -328,7 +312,7 @@ const FrameDrawList& Renderer::BuildDrawList() {
             billboardScratch_.push_back(Billboard{p.position, p.size, p.color});
         });
     }
-    const glm::vec2 white = font.WhiteUv();
+    const glm::vec2 white = Font::Default().WhiteUv();
     for (const Billboard& b : billboardScratch_) {
         const float h = b.size * 0.5f;
         AppendQuad(f.billboards, b.position, camRight, camUp, {-h, -h}, {h, h}, white, white, b.color);
@@ -336,6 +320,74 @@ const FrameDrawList& Renderer::BuildDrawList() {
 
     CountStats();
     return f;
+}
+
+void Renderer::AddLabels(const glm::vec3& camRight, const glm::vec3& camUp, const glm::vec3& camForward) {
+    FrameDrawList& f = frame_;
+    const Font& font = Font::Default();
+    // Labels of destroyed or removed entries are dropped as the walk goes,
+    // the rest close up in their order.
+    size_t kept = 0;
+    for (size_t i = 0; i < texts_.size(); ++i) {
+        if (i + kPrefetchAhead < texts_.size()) {
+            const LabelEntry& next = texts_[i + kPrefetchAhead];
+            __builtin_prefetch(next.text.LifeRef().get());
+            const char* text = reinterpret_cast<const char*>(next.text.Raw());
+            for (size_t b = 0; text && b < sizeof(WorldText); b += 64) __builtin_prefetch(text + b);
+            const char* node = reinterpret_cast<const char*>(next.node);
+            for (size_t b = 0; node && b < sizeof(SceneNode); b += 64) __builtin_prefetch(node + b);
+        }
+        WorldText* t = texts_[i].text.Get();
+        if (!t) continue;
+        if (kept != i) {
+            texts_[kept] = std::move(texts_[i]);
+            t->rendererIndex = static_cast<int>(kept);
+        }
+        const SceneNode& n = *texts_[kept++].node;
+        // Labels: never mirrored or upside down, whichever way the camera sees them.
+        if (!t->IsActiveAndEnabled() || t->Text().empty()) continue;
+        const std::string& text = t->Text();
+        const float size = t->Size() * n.WorldScale().y;
+        const glm::vec3 position = n.Position();
+        glm::vec3 right = camRight, up = camUp;
+        if (!t->FaceCamera()) {
+            const glm::quat rotation = n.Rotation();
+            right = rotation * glm::vec3(1, 0, 0);
+            up = rotation * glm::vec3(0, 1, 0);
+            const glm::vec3 toLabel = position - f.cameraPosition;
+            // Seen from its front (+Z toward the camera): lay the line the other way.
+            if (glm::dot(rotation * glm::vec3(0, 0, 1), toLabel) < 0.0f) right = -right;
+            // Its up drawn pointing down the screen (a parent turned round):
+            // half a turn in its own plane keeps it unmirrored and upright.
+            // Sign of the screen-y change along up, perspective included.
+            const float depth = glm::dot(toLabel, camForward);
+            if (glm::dot(up, camUp) * depth - glm::dot(toLabel, camUp) * glm::dot(up, camForward) < 0.0f) {
+                right = -right;
+                up = -up;
+            }
+        }
+        const float w = font.MeasureWidth(text, size);
+        const float h = size * static_cast<float>(font.LineCount(text));
+        const glm::vec2 frac = TextAnchorFraction(t->Alignment());
+        const glm::vec3 origin = position + right * (-frac.x * w) + up * (-frac.y * h + h - font.Ascent() * size);
+        // Laid out once, drawn once per outline offset and once in its colour.
+        glyphScratch_.clear();
+        font.Layout(text, size, [this](const GlyphQuad& q) { glyphScratch_.push_back(q); });
+        const bool outlined = t->OutlineWidth() > 0.0f && t->OutlineColor().a > 0.0f;
+        const size_t first = f.labels.size();
+        f.labels.resize(first + glyphScratch_.size() * 6 * (outlined ? 9 : 1));
+        SpriteVertex* out = f.labels.data() + first;
+        auto emit = [&](const glm::vec4& color, glm::vec2 offset) {
+            for (const GlyphQuad& q : glyphScratch_)
+                out = WriteQuad(out, origin, right, up, q.min + offset, q.max + offset, q.uvMin, q.uvMax, color);
+        };
+        if (outlined) {
+            const float o = t->OutlineWidth() * size * 0.5f;
+            for (const glm::vec2& direction : OutlineDirections()) emit(t->OutlineColor(), direction * o);
+        }
+        emit(t->Color(), glm::vec2(0.0f));
+    }
+    texts_.resize(kept);
 }
 
 void Renderer::CountStats() {

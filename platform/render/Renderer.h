@@ -18,6 +18,7 @@
 
 #include "platform/core/Ref.h"
 #include "platform/core/Subsystem.h"
+#include "platform/render/Font.h"
 #include "platform/render/SpriteVertex.h"
 
 namespace platform {
@@ -146,6 +147,11 @@ private:
         uint32_t routeCapacity = 0;
         bool stale = true;
     };
+    // A listed label (in the order labels were enabled) and its node.
+    struct LabelEntry {
+        Ref<WorldText> text;
+        const SceneNode* node = nullptr;
+    };
     // A material some route uses, as it was when the route was made.
     struct UsedMaterial {
         Ref<Material> material;
@@ -165,6 +171,7 @@ private:
     // works its routes out again.
     void CheckUsedMaterials();
     void CompactRoutes();
+    void AddLabels(const glm::vec3& camRight, const glm::vec3& camUp, const glm::vec3& camForward);
     void CountStats();
 
     Runtime& runtime_;
@@ -176,7 +183,9 @@ private:
     std::vector<DrawRoute> routeScratch_;
     std::vector<UsedMaterial> usedMaterials_;
     std::unordered_map<const Material*, size_t> usedMaterialIndex_;
-    std::vector<Ref<WorldText>> texts_;
+    // Removed labels leave a hole here, closed up in order by the next draw list.
+    std::vector<LabelEntry> texts_;
+    std::vector<GlyphQuad> glyphScratch_;
     std::vector<const IBillboardSource*> billboardSources_;
     std::vector<Billboard> billboardScratch_;
     std::vector<SpriteVertex> pendingLines_;

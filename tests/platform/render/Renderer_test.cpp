@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
@@ -222,6 +224,55 @@ TEST_F(RendererTest, AllLabelsShareOneDrawCallAndEmptyLabelsAddNothing) {
     r.BuildDrawList();
     EXPECT_EQ(r.Stats().labelQuads, 5 + 2 * 8);
     EXPECT_EQ(r.Stats().drawCalls, 1);
+}
+
+// Labels are drawn in the order they were shown, whatever came and went
+// before them; one hidden and shown again goes last.
+TEST_F(RendererTest, LabelsComingAndGoingKeepTheirOrderAndAreAllDrawn) {
+    std::string s = R"({"objects":[{"name":"Cam","components":[{"type":"Platform.Camera"}]})";
+    for (int i = 0; i < 40; ++i)
+        s += R"(,{"name":"L)" + std::to_string(i) + R"(","position":[)" + std::to_string(i) +
+             R"(,0,5],"components":[{"type":"Platform.WorldText","text":"8","outlineWidth":0}]})";
+    Load(s + "]}");
+    Renderer& r = runtime->GetSubsystem<Renderer>();
+    // Where each drawn glyph stands, in list order (one glyph per label).
+    auto order = [&] {
+        std::vector<int> xs;
+        const auto& v = r.BuildDrawList().labels;
+        for (size_t q = 0; q < v.size(); q += 6) xs.push_back(int(std::lround(v[q].position.x)));
+        return xs;
+    };
+    std::vector<int> expected;
+    for (int i = 0; i < 40; ++i) expected.push_back(i);
+    ASSERT_EQ(order(), expected);
+    const int glyphX = order()[0];  // the glyph's offset from its label, rounded
+    for (int& x : expected) x += glyphX;
+    // Every third hidden, two destroyed, one hidden and shown again.
+    std::vector<int> hidden;
+    for (int i = 0; i < 40; i += 3) {
+        Find("L" + std::to_string(i)).SetActive(false);
+        hidden.push_back(i);
+    }
+    runtime->Destroy(Find("L7"));
+    runtime->Destroy(Find("L8"));
+    Step();
+    SceneObject& l4 = Find("L4");
+    l4.SetActive(false);
+    order();
+    l4.SetActive(true);
+    std::erase_if(expected, [&](int x) {
+        const int i = x - glyphX;
+        return i == 7 || i == 8 || i == 4 || std::find(hidden.begin(), hidden.end(), i) != hidden.end();
+    });
+    expected.push_back(4 + glyphX);
+    EXPECT_EQ(order(), expected);
+    // Hidden again after the list closed up: that label goes, the rest stay.
+    l4.SetActive(false);
+    Find("L5").SetActive(false);
+    expected.pop_back();
+    std::erase(expected, 5 + glyphX);
+    EXPECT_EQ(order(), expected);
+    EXPECT_EQ(r.Stats().labelQuads, static_cast<int>(expected.size()));
 }
 
 TEST_F(RendererTest, AnUnknownMeshNameFailsWithItsPath) {
