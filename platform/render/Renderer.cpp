@@ -1,6 +1,9 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+namespace { struct TmpAcc { double a[4]={0,0,0,0}; long n=0; ~TmpAcc(){ if(n) std::fprintf(stderr,"TMP meshes %.3f sort %.3f labels %.3f bb %.3f ms/frame over %ld\n",a[0]/n,a[1]/n,a[2]/n,a[3]/n,n);} } g_tmp; using TClk=std::chrono::steady_clock; double TMs(TClk::time_point a, TClk::time_point b){return std::chrono::duration<double,std::milli>(b-a).count();} }
 #include <array>
 #include <cmath>
 
@@ -31,7 +34,18 @@ template <class T>
 void RemoveItem(std::vector<Ref<T>>& list, T& item) {
     std::erase_if(list, [&](const Ref<T>& r) { return r.Raw() == &item || r == nullptr; });
 }
-constexpr size_t kPrefetchAhead = 8;
+// How many entries ahead the walks over drawers and labels ask for what they
+// will read: a drawer's node, then (once that has arrived) its parent, then
+// its grandparent, which a moved node's world matrix needs too.
+constexpr size_t kNodeAhead = 16;
+constexpr size_t kParentAhead = 10;
+constexpr size_t kGrandparentAhead = 5;
+constexpr size_t kLabelAhead = 8;
+void PrefetchNode(const SceneNode* n) {
+    const char* p = reinterpret_cast<const char*>(n);
+    for (size_t b = 0; b < sizeof(SceneNode); b += 64) __builtin_prefetch(p + b);
+    __builtin_prefetch(p + sizeof(SceneNode) - 1);
+}
 // The eight directions a label's outline copies are pushed out by.
 const std::array<glm::vec2, 8>& OutlineDirections() {
     static const std::array<glm::vec2, 8> directions = [] {
@@ -258,19 +272,26 @@ const FrameDrawList& Renderer::BuildDrawList() {
     }
     f.light.direction = glm::normalize(f.light.direction);
 
+    const auto tm0 = TClk::now();
     // Meshes.
     CheckUsedMaterials();
     CompactRoutes();
     for (size_t i = 0; i < drawers_.size();) {
         // Drawers and their nodes lie all over the heap: ask for those a few
         // entries on while this one is worked on.
-        if (i + kPrefetchAhead < drawers_.size()) {
-            const DrawerEntry& next = drawers_[i + kPrefetchAhead];
+        if (i + kNodeAhead < drawers_.size()) {
+            const DrawerEntry& next = drawers_[i + kNodeAhead];
             __builtin_prefetch(next.drawer.LifeRef().get());
-            const char* node = reinterpret_cast<const char*>(next.node);
-            for (size_t b = 0; b < sizeof(SceneNode); b += 64) __builtin_prefetch(node + b);
-            __builtin_prefetch(node + sizeof(SceneNode) - 1);
+            PrefetchNode(next.node);
         }
+        // (A node is read only while its drawer lives.)
+        if (i + kParentAhead < drawers_.size())
+            if (const DrawerEntry& next = drawers_[i + kParentAhead]; next.drawer.IsAlive())
+                if (const SceneNode* p = next.node->Parent()) PrefetchNode(p);
+        if (i + kGrandparentAhead < drawers_.size())
+            if (const DrawerEntry& next = drawers_[i + kGrandparentAhead]; next.drawer.IsAlive())
+                if (const SceneNode* p = next.node->Parent())
+                    if (const SceneNode* g = p->Parent()) PrefetchNode(g);
         DrawerEntry& e = drawers_[i];
         const MeshDrawer* d = e.drawer.Get();
         if (!d) {  // destroyed without being disabled
@@ -289,6 +310,7 @@ const FrameDrawList& Renderer::BuildDrawList() {
                 AddTransparent(*r->mesh, r->local ? world * *r->local : world, *r->material, r->slot, camForward);
         }
     }
+    const auto tm1 = TClk::now();
     for (auto& [key, b] : batches_) {
         if (b->models.empty()) continue;
         b->color = b->material->Color();
@@ -302,7 +324,9 @@ const FrameDrawList& Renderer::BuildDrawList() {
     std::sort(f.transparent.begin(), f.transparent.end(),
               [](const MeshBatch* a, const MeshBatch* b) { return a->sortDistance > b->sortDistance; });
 
+    const auto tm2 = TClk::now();
     AddLabels(camRight, camUp, camForward);
+    const auto tm3 = TClk::now();
 
     // Billboards (particles).
     billboardScratch_.clear();
@@ -318,6 +342,8 @@ const FrameDrawList& Renderer::BuildDrawList() {
         AppendQuad(f.billboards, b.position, camRight, camUp, {-h, -h}, {h, h}, white, white, b.color);
     }
 
+    const auto tm4 = TClk::now();
+    g_tmp.a[0]+=TMs(tm0,tm1); g_tmp.a[1]+=TMs(tm1,tm2); g_tmp.a[2]+=TMs(tm2,tm3); g_tmp.a[3]+=TMs(tm3,tm4); g_tmp.n++;
     CountStats();
     return f;
 }
@@ -329,13 +355,12 @@ void Renderer::AddLabels(const glm::vec3& camRight, const glm::vec3& camUp, cons
     // the rest close up in their order.
     size_t kept = 0;
     for (size_t i = 0; i < texts_.size(); ++i) {
-        if (i + kPrefetchAhead < texts_.size()) {
-            const LabelEntry& next = texts_[i + kPrefetchAhead];
+        if (i + kLabelAhead < texts_.size()) {
+            const LabelEntry& next = texts_[i + kLabelAhead];
             __builtin_prefetch(next.text.LifeRef().get());
             const char* text = reinterpret_cast<const char*>(next.text.Raw());
             for (size_t b = 0; text && b < sizeof(WorldText); b += 64) __builtin_prefetch(text + b);
-            const char* node = reinterpret_cast<const char*>(next.node);
-            for (size_t b = 0; node && b < sizeof(SceneNode); b += 64) __builtin_prefetch(node + b);
+            if (next.node) PrefetchNode(next.node);
         }
         WorldText* t = texts_[i].text.Get();
         if (!t) continue;
