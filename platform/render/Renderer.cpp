@@ -118,7 +118,7 @@ void Renderer::Refresh(MeshDrawer& d) {
 }
 
 void Renderer::RemoveEntry(size_t i) {
-    freeRoutes_ += drawers_[i].routeCapacity;
+    GiveBackRoutes(drawers_[i].firstRoute, drawers_[i].routeCapacity);
     if (i + 1 != drawers_.size()) {
         drawers_[i] = std::move(drawers_.back());
         if (MeshDrawer* moved = drawers_[i].drawer.Get()) moved->rendererIndex = static_cast<int>(i);
@@ -203,10 +203,9 @@ void Renderer::Resolve(DrawerEntry& e, const MeshDrawer& d) {
             if (const Material* mat = slots[s].Get()) AddRoute(out, mesh, *mat, static_cast<int>(s), nullptr);
     }
     if (out.size() > e.routeCapacity) {
-        freeRoutes_ += e.routeCapacity;
-        e.firstRoute = static_cast<uint32_t>(routes_.size());
+        GiveBackRoutes(e.firstRoute, e.routeCapacity);
         e.routeCapacity = static_cast<uint32_t>(out.size());
-        routes_.resize(routes_.size() + out.size());
+        e.firstRoute = TakeRoutes(e.routeCapacity);
     }
     std::copy(out.begin(), out.end(), routes_.begin() + e.firstRoute);
     e.routeCount = static_cast<uint32_t>(out.size());
@@ -224,18 +223,21 @@ void Renderer::CheckUsedMaterials() {
     }
 }
 
-void Renderer::CompactRoutes() {
-    if (freeRoutes_ < 256 || freeRoutes_ * 2 < routes_.size()) return;
-    routeScratch_.clear();
-    for (DrawerEntry& e : drawers_) {
-        const uint32_t first = static_cast<uint32_t>(routeScratch_.size());
-        routeScratch_.insert(routeScratch_.end(), routes_.begin() + e.firstRoute,
-                             routes_.begin() + e.firstRoute + e.routeCount);
-        e.firstRoute = first;
-        e.routeCapacity = e.routeCount;
+uint32_t Renderer::TakeRoutes(uint32_t count) {
+    if (count < freeRanges_.size() && !freeRanges_[count].empty()) {
+        const uint32_t first = freeRanges_[count].back();
+        freeRanges_[count].pop_back();
+        return first;
     }
-    routes_.swap(routeScratch_);
-    freeRoutes_ = 0;
+    const auto first = static_cast<uint32_t>(routes_.size());
+    routes_.resize(routes_.size() + count);
+    return first;
+}
+
+void Renderer::GiveBackRoutes(uint32_t first, uint32_t count) {
+    if (count == 0) return;
+    if (count >= freeRanges_.size()) freeRanges_.resize(count + 1);
+    freeRanges_[count].push_back(first);
 }
 
 const FrameDrawList& Renderer::BuildDrawList() {
@@ -275,7 +277,6 @@ const FrameDrawList& Renderer::BuildDrawList() {
     const auto tm0 = TClk::now();
     // Meshes.
     CheckUsedMaterials();
-    CompactRoutes();
     for (size_t i = 0; i < drawers_.size();) {
         // Drawers and their nodes lie all over the heap: ask for those a few
         // entries on while this one is worked on.

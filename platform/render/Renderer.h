@@ -170,7 +170,10 @@ private:
     // A used material gone or turned see-through (or back): every drawer
     // works its routes out again.
     void CheckUsedMaterials();
-    void CompactRoutes();
+    // A range of count routes: one given back by a drawer that went or
+    // grew, else new at the end (drawers come and go with the same counts).
+    uint32_t TakeRoutes(uint32_t count);
+    void GiveBackRoutes(uint32_t first, uint32_t count);
     void AddLabels(const glm::vec3& camRight, const glm::vec3& camUp, const glm::vec3& camForward);
     void CountStats();
 
@@ -179,7 +182,7 @@ private:
     std::vector<Ref<DirectionalLight>> lights_;
     std::vector<DrawerEntry> drawers_;
     std::vector<DrawRoute> routes_;
-    size_t freeRoutes_ = 0;  // in routes_, left by drawers that went or grew
+    std::vector<std::vector<uint32_t>> freeRanges_;  // by count: first route of each
     std::vector<DrawRoute> routeScratch_;
     std::vector<UsedMaterial> usedMaterials_;
     std::unordered_map<const Material*, size_t> usedMaterialIndex_;
