@@ -40,10 +40,10 @@ public:
 
     const Mesh& GetMesh() const { return Mesh::Primitive(shape_); }
     PrimitiveShape Shape() const { return shape_; }
-    void SetShape(PrimitiveShape shape) { shape_ = shape; }
+    void SetShape(PrimitiveShape shape);
     // Parts drawn instead of the single mesh; empty: the mesh alone.
     const Ref<MeshModel>& Model() const { return model_; }
-    void SetModel(Ref<MeshModel> model) { model_ = std::move(model); }
+    void SetModel(Ref<MeshModel> model);
 
     // First slot (empty list: none).
     Ref<Material> GetMaterial() const { return materials_.empty() ? Ref<Material>() : materials_[0]; }
@@ -51,7 +51,7 @@ public:
     void SetMaterial(Ref<Material> material);
     // A copy of the slots, in order.
     std::vector<Ref<Material>> Materials() const { return materials_; }
-    void SetMaterials(std::vector<Ref<Material>> materials) { materials_ = std::move(materials); }
+    void SetMaterials(std::vector<Ref<Material>> materials);
     size_t MaterialCount() const { return materials_.size(); }
     const std::vector<Ref<Material>>& MaterialSlots() const { return materials_; }
 
@@ -62,6 +62,9 @@ public:
     int rendererIndex = -1;
 
 private:
+    // The renderer keeps what a listed drawer draws until a setter says otherwise.
+    void Changed();
+
     PrimitiveShape shape_ = PrimitiveShape::Cube;
     Ref<MeshModel> model_;
     std::vector<Ref<Material>> materials_;

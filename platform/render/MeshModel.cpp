@@ -58,6 +58,7 @@ void MeshModel::ReadJson(const nlohmann::json& j, LoadContext& ctx) {
 }
 
 void MeshModel::Rebuild() {
+    ++revision_;
     locals_.clear();
     slotCount_ = 0;
     for (const MeshPart& p : parts_) {

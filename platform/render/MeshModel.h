@@ -11,6 +11,7 @@
 // Parts are drawn through the renderer's instanced batches like single
 // meshes: a thousand bases cost one call per (part mesh, material).
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -60,6 +61,8 @@ public:
     void SetParts(std::vector<MeshPart> parts);
     // Highest slot a part uses plus one (0 for an empty model).
     int SlotCount() const { return slotCount_; }
+    // Goes up each time the parts change (drawers showing the model look again).
+    uint64_t Revision() const { return revision_; }
 
     // Reads the fields, then checks every part (file and JSON path named).
     void ReadJson(const nlohmann::json& j, LoadContext& ctx) override;
@@ -72,6 +75,7 @@ private:
     std::vector<MeshPart> parts_;
     std::vector<glm::mat4> locals_;
     int slotCount_ = 0;
+    uint64_t revision_ = 0;
 };
 
 }  // namespace platform

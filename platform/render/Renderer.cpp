@@ -1,11 +1,17 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+namespace { struct TmpAcc { double a[4]={0,0,0,0}; long n=0; ~TmpAcc(){ if(n) std::fprintf(stderr,"TMP meshes %.3f sort %.3f labels %.3f bb %.3f ms/frame over %ld\n",a[0]/n,a[1]/n,a[2]/n,a[3]/n,n);} } g_tmp; using TClk=std::chrono::steady_clock; double TMs(TClk::time_point a, TClk::time_point b){return std::chrono::duration<double,std::milli>(b-a).count();} }
+#include <array>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/animation/ParticleSystem.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/SceneNode.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DirectionalLight.h"
 #include "platform/render/Font.h"
@@ -27,6 +33,30 @@ void AddOnce(std::vector<Ref<T>>& list, T& item) {
 template <class T>
 void RemoveItem(std::vector<Ref<T>>& list, T& item) {
     std::erase_if(list, [&](const Ref<T>& r) { return r.Raw() == &item || r == nullptr; });
+}
+// How many entries ahead the walks over drawers and labels ask for what they
+// will read: a drawer's node, then (once that has arrived) its parent, then
+// its grandparent, which a moved node's world matrix needs too.
+constexpr size_t kNodeAhead = 16;
+constexpr size_t kParentAhead = 10;
+constexpr size_t kGrandparentAhead = 5;
+constexpr size_t kLabelAhead = 8;
+void PrefetchNode(const SceneNode* n) {
+    const char* p = reinterpret_cast<const char*>(n);
+    for (size_t b = 0; b < sizeof(SceneNode); b += 64) __builtin_prefetch(p + b);
+    __builtin_prefetch(p + sizeof(SceneNode) - 1);
+}
+// The eight directions a label's outline copies are pushed out by.
+const std::array<glm::vec2, 8>& OutlineDirections() {
+    static const std::array<glm::vec2, 8> directions = [] {
+        std::array<glm::vec2, 8> d;
+        for (int k = 0; k < 8; ++k) {
+            const float a = 0.7853982f * k;
+            d[static_cast<size_t>(k)] = glm::vec2(std::cos(a), std::sin(a));
+        }
+        return d;
+    }();
+    return directions;
 }
 const Material& DefaultMaterial() {
     static const Material m(glm::vec4(0.8f, 0.8f, 0.82f, 1.0f));
@@ -54,22 +84,46 @@ void Renderer::Add(Camera& c) { AddOnce(cameras_, c); }
 void Renderer::Remove(Camera& c) { RemoveItem(cameras_, c); }
 void Renderer::Add(DirectionalLight& l) { AddOnce(lights_, l); }
 void Renderer::Remove(DirectionalLight& l) { RemoveItem(lights_, l); }
-void Renderer::Add(WorldText& t) { AddOnce(texts_, t); }
-void Renderer::Remove(WorldText& t) { RemoveItem(texts_, t); }
+void Renderer::Add(WorldText& t) {
+    if (t.rendererIndex >= 0) return;
+    t.rendererIndex = static_cast<int>(texts_.size());
+    texts_.push_back(LabelEntry{Ref<WorldText>(&t), &t.Node()});
+}
+
+void Renderer::Remove(WorldText& t) {
+    const int i = t.rendererIndex;
+    if (i < 0 || i >= static_cast<int>(texts_.size()) || texts_[i].text.Raw() != &t) return;
+    texts_[i] = LabelEntry{};
+    t.rendererIndex = -1;
+}
 
 void Renderer::Add(MeshDrawer& d) {
     if (d.rendererIndex >= 0) return;
     d.rendererIndex = static_cast<int>(drawers_.size());
-    drawers_.emplace_back(&d);
+    DrawerEntry& e = drawers_.emplace_back();
+    e.drawer = Ref<MeshDrawer>(&d);
+    e.node = &d.Node();
 }
 
 void Renderer::Remove(MeshDrawer& d) {
     const int i = d.rendererIndex;
-    if (i < 0 || i >= static_cast<int>(drawers_.size()) || drawers_[i].Raw() != &d) return;
-    drawers_[i] = drawers_.back();
-    if (MeshDrawer* moved = drawers_[i].Get()) moved->rendererIndex = i;
-    drawers_.pop_back();
+    if (i < 0 || i >= static_cast<int>(drawers_.size()) || drawers_[i].drawer.Raw() != &d) return;
+    RemoveEntry(static_cast<size_t>(i));
     d.rendererIndex = -1;
+}
+
+void Renderer::Refresh(MeshDrawer& d) {
+    const int i = d.rendererIndex;
+    if (i >= 0 && i < static_cast<int>(drawers_.size()) && drawers_[i].drawer.Raw() == &d) drawers_[i].stale = true;
+}
+
+void Renderer::RemoveEntry(size_t i) {
+    GiveBackRoutes(drawers_[i].firstRoute, drawers_[i].routeCapacity);
+    if (i + 1 != drawers_.size()) {
+        drawers_[i] = std::move(drawers_.back());
+        if (MeshDrawer* moved = drawers_[i].drawer.Get()) moved->rendererIndex = static_cast<int>(i);
+    }
+    drawers_.pop_back();
 }
 
 void Renderer::DrawDebugLine(const glm::vec3& from, const glm::vec3& to, const glm::vec4& color) {
@@ -97,24 +151,93 @@ MeshBatch& Renderer::BatchFor(int slot, const Mesh* mesh, const Material* materi
     return *b;
 }
 
-void Renderer::AddMesh(const Mesh& mesh, const glm::mat4& model, const Material& mat, int slot,
-                       const glm::vec3& camForward) {
-    if (mat.Transparent()) {
-        if (transparentUsed_ == transparentPool_.size()) transparentPool_.push_back(std::make_unique<MeshBatch>());
-        MeshBatch& b = *transparentPool_[transparentUsed_++];
-        b.mesh = &mesh;
-        b.material = &mat;
-        b.slot = slot;
-        b.color = mat.Color();
-        b.transparent = true;
-        b.models.assign(1, model);
-        b.sortDistance = glm::dot(glm::vec3(model[3]) - frame_.cameraPosition, camForward);
-        frame_.transparent.push_back(&b);
+void Renderer::AddTransparent(const Mesh& mesh, const glm::mat4& model, const Material& mat, int slot,
+                              const glm::vec3& camForward) {
+    if (transparentUsed_ == transparentPool_.size()) transparentPool_.push_back(std::make_unique<MeshBatch>());
+    MeshBatch& b = *transparentPool_[transparentUsed_++];
+    b.mesh = &mesh;
+    b.material = &mat;
+    b.slot = slot;
+    b.color = mat.Color();
+    b.transparent = true;
+    b.models.assign(1, model);
+    b.sortDistance = glm::dot(glm::vec3(model[3]) - frame_.cameraPosition, camForward);
+    frame_.transparent.push_back(&b);
+}
+
+void Renderer::AddRoute(std::vector<DrawRoute>& out, const Mesh& mesh, const Material& mat, int slot,
+                        const glm::mat4* local) {
+    DrawRoute& r = out.emplace_back();
+    r.mesh = &mesh;
+    r.material = &mat;
+    r.local = local;
+    r.slot = slot;
+    if (!mat.Transparent()) r.batch = &BatchFor(slot, &mesh, &mat);
+    if (&mat == &DefaultMaterial()) return;  // never changes
+    if (usedMaterialIndex_.try_emplace(&mat, usedMaterials_.size()).second)
+        usedMaterials_.push_back(UsedMaterial{Ref<Material>(const_cast<Material*>(&mat)), mat.Transparent()});
+}
+
+void Renderer::Resolve(DrawerEntry& e, const MeshDrawer& d) {
+    std::vector<DrawRoute>& out = routeScratch_;
+    out.clear();
+    e.model = Ref<MeshModel>();
+    e.modelRevision = 0;
+    const auto& slots = d.MaterialSlots();
+    if (const MeshModel* m = d.Model().Get()) {
+        e.model = d.Model();
+        e.modelRevision = m->Revision();
+        const auto& parts = m->Parts();
+        const auto& locals = m->LocalMatrices();
+        for (size_t p = 0; p < parts.size(); ++p) {
+            const size_t s = static_cast<size_t>(parts[p].slot);
+            const Material* mat = slots.empty()       ? &DefaultMaterial()
+                                  : s < slots.size() ? slots[s].Get()
+                                                     : slots[0].Get();
+            if (mat) AddRoute(out, Mesh::Primitive(parts[p].mesh), *mat, parts[p].slot, &locals[p]);
+        }
+    } else {
+        const Mesh& mesh = d.GetMesh();
+        if (slots.empty()) AddRoute(out, mesh, DefaultMaterial(), 0, nullptr);
+        for (size_t s = 0; s < slots.size(); ++s)
+            if (const Material* mat = slots[s].Get()) AddRoute(out, mesh, *mat, static_cast<int>(s), nullptr);
+    }
+    if (out.size() > e.routeCapacity) {
+        GiveBackRoutes(e.firstRoute, e.routeCapacity);
+        e.routeCapacity = static_cast<uint32_t>(out.size());
+        e.firstRoute = TakeRoutes(e.routeCapacity);
+    }
+    std::copy(out.begin(), out.end(), routes_.begin() + e.firstRoute);
+    e.routeCount = static_cast<uint32_t>(out.size());
+    e.stale = false;
+}
+
+void Renderer::CheckUsedMaterials() {
+    for (const UsedMaterial& u : usedMaterials_) {
+        const Material* m = u.material.Get();
+        if (m && m->Transparent() == u.transparent) continue;
+        usedMaterials_.clear();
+        usedMaterialIndex_.clear();
+        for (DrawerEntry& e : drawers_) e.stale = true;
         return;
     }
-    MeshBatch& b = BatchFor(slot, &mesh, &mat);
-    b.color = mat.Color();
-    b.models.push_back(model);
+}
+
+uint32_t Renderer::TakeRoutes(uint32_t count) {
+    if (count < freeRanges_.size() && !freeRanges_[count].empty()) {
+        const uint32_t first = freeRanges_[count].back();
+        freeRanges_[count].pop_back();
+        return first;
+    }
+    const auto first = static_cast<uint32_t>(routes_.size());
+    routes_.resize(routes_.size() + count);
+    return first;
+}
+
+void Renderer::GiveBackRoutes(uint32_t first, uint32_t count) {
+    if (count == 0) return;
+    if (count >= freeRanges_.size()) freeRanges_.resize(count + 1);
+    freeRanges_[count].push_back(first);
 }
 
 const FrameDrawList& Renderer::BuildDrawList() {
@@ -151,37 +274,49 @@ const FrameDrawList& Renderer::BuildDrawList() {
     }
     f.light.direction = glm::normalize(f.light.direction);
 
+    const auto tm0 = TClk::now();
     // Meshes.
+    CheckUsedMaterials();
     for (size_t i = 0; i < drawers_.size();) {
-        MeshDrawer* d = drawers_[i].Get();
+        // Drawers and their nodes lie all over the heap: ask for those a few
+        // entries on while this one is worked on.
+        if (i + kNodeAhead < drawers_.size()) {
+            const DrawerEntry& next = drawers_[i + kNodeAhead];
+            __builtin_prefetch(next.drawer.LifeRef().get());
+            PrefetchNode(next.node);
+        }
+        // (A node is read only while its drawer lives.)
+        if (i + kParentAhead < drawers_.size())
+            if (const DrawerEntry& next = drawers_[i + kParentAhead]; next.drawer.IsAlive())
+                if (const SceneNode* p = next.node->Parent()) PrefetchNode(p);
+        if (i + kGrandparentAhead < drawers_.size())
+            if (const DrawerEntry& next = drawers_[i + kGrandparentAhead]; next.drawer.IsAlive())
+                if (const SceneNode* p = next.node->Parent())
+                    if (const SceneNode* g = p->Parent()) PrefetchNode(g);
+        DrawerEntry& e = drawers_[i];
+        const MeshDrawer* d = e.drawer.Get();
         if (!d) {  // destroyed without being disabled
-            drawers_[i] = drawers_.back();
-            if (MeshDrawer* moved = drawers_[i].Get()) moved->rendererIndex = static_cast<int>(i);
-            drawers_.pop_back();
+            RemoveEntry(i);
             continue;
         }
         ++i;
-        const glm::mat4& world = d->Node().WorldMatrix();
-        const auto& slots = d->MaterialSlots();
-        if (const MeshModel* m = d->Model().Get()) {
-            const auto& parts = m->Parts();
-            const auto& locals = m->LocalMatrices();
-            for (size_t p = 0; p < parts.size(); ++p) {
-                const size_t s = static_cast<size_t>(parts[p].slot);
-                const Material* mat = slots.empty()       ? &DefaultMaterial()
-                                      : s < slots.size() ? slots[s].Get()
-                                                         : slots[0].Get();
-                if (mat) AddMesh(Mesh::Primitive(parts[p].mesh), world * locals[p], *mat, parts[p].slot, camForward);
-            }
-            continue;
+        if (e.stale || (e.model.Raw() && (!e.model.IsAlive() || e.model.Raw()->Revision() != e.modelRevision)))
+            Resolve(e, *d);
+        const glm::mat4& world = e.node->WorldMatrix();
+        const DrawRoute* r = routes_.data() + e.firstRoute;
+        for (const DrawRoute* end = r + e.routeCount; r != end; ++r) {
+            if (r->batch)
+                r->batch->models.push_back(r->local ? world * *r->local : world);
+            else
+                AddTransparent(*r->mesh, r->local ? world * *r->local : world, *r->material, r->slot, camForward);
         }
-        const Mesh& mesh = d->GetMesh();
-        if (slots.empty()) AddMesh(mesh, world, DefaultMaterial(), 0, camForward);
-        for (size_t s = 0; s < slots.size(); ++s)
-            if (const Material* mat = slots[s].Get()) AddMesh(mesh, world, *mat, static_cast<int>(s), camForward);
     }
-    for (auto& [key, b] : batches_)
-        if (!b->models.empty()) f.opaque.push_back(b.get());
+    const auto tm1 = TClk::now();
+    for (auto& [key, b] : batches_) {
+        if (b->models.empty()) continue;
+        b->color = b->material->Color();
+        f.opaque.push_back(b.get());
+    }
     std::sort(f.opaque.begin(), f.opaque.end(), [](const MeshBatch* a, const MeshBatch* b) {
         if (a->slot != b->slot) return a->slot < b->slot;
         if (a->mesh->id != b->mesh->id) return a->mesh->id < b->mesh->id;
@@ -190,47 +325,9 @@ const FrameDrawList& Renderer::BuildDrawList() {
     std::sort(f.transparent.begin(), f.transparent.end(),
               [](const MeshBatch* a, const MeshBatch* b) { return a->sortDistance > b->sortDistance; });
 
-    // Labels: never mirrored or upside down, whichever way the camera sees them.
-    const Font& font = Font::Default();
-    for (const auto& r : texts_) {
-        const WorldText* t = r.Get();
-        if (!t || !t->IsActiveAndEnabled() || t->Text().empty()) continue;
-        const SceneNode& n = t->Node();
-        const float size = t->Size() * n.WorldScale().y;
-        glm::vec3 right = camRight, up = camUp;
-        if (!t->FaceCamera()) {
-            right = n.Right();
-            up = n.Up();
-            const glm::vec3 toLabel = n.Position() - f.cameraPosition;
-            // Seen from its front (+Z toward the camera): lay the line the other way.
-            if (glm::dot(n.Forward(), toLabel) < 0.0f) right = -right;
-            // Its up drawn pointing down the screen (a parent turned round):
-            // half a turn in its own plane keeps it unmirrored and upright.
-            // Sign of the screen-y change along up, perspective included.
-            const float depth = glm::dot(toLabel, camForward);
-            if (glm::dot(up, camUp) * depth - glm::dot(toLabel, camUp) * glm::dot(up, camForward) < 0.0f) {
-                right = -right;
-                up = -up;
-            }
-        }
-        const float w = font.MeasureWidth(t->Text(), size);
-        const float h = size * static_cast<float>(font.LineCount(t->Text()));
-        const glm::vec2 frac = TextAnchorFraction(t->Alignment());
-        const glm::vec3 origin = n.Position() + right * (-frac.x * w) + up * (-frac.y * h + h - font.Ascent() * size);
-        auto emit = [&](const glm::vec4& color, glm::vec2 offset) {
-            font.Layout(t->Text(), size, [&](const GlyphQuad& q) {
-                AppendQuad(f.labels, origin, right, up, q.min + offset, q.max + offset, q.uvMin, q.uvMax, color);
-            });
-        };
-        if (t->OutlineWidth() > 0.0f && t->OutlineColor().a > 0.0f) {
-            const float o = t->OutlineWidth() * size * 0.5f;
-            for (int k = 0; k < 8; ++k) {
-                const float a = 0.7853982f * k;
-                emit(t->OutlineColor(), glm::vec2(std::cos(a), std::sin(a)) * o);
-            }
-        }
-        emit(t->Color(), glm::vec2(0.0f));
-    }
+    const auto tm2 = TClk::now();
+    AddLabels(camRight, camUp, camForward);
+    const auto tm3 = TClk::now();
 
     // Billboards (particles).
     billboardScratch_.clear();
@@ -240,14 +337,83 @@ const FrameDrawList& Renderer::BuildDrawList() {
             billboardScratch_.push_back(Billboard{p.position, p.size, p.color});
         });
     }
-    const glm::vec2 white = font.WhiteUv();
+    const glm::vec2 white = Font::Default().WhiteUv();
     for (const Billboard& b : billboardScratch_) {
         const float h = b.size * 0.5f;
         AppendQuad(f.billboards, b.position, camRight, camUp, {-h, -h}, {h, h}, white, white, b.color);
     }
 
+    const auto tm4 = TClk::now();
+    g_tmp.a[0]+=TMs(tm0,tm1); g_tmp.a[1]+=TMs(tm1,tm2); g_tmp.a[2]+=TMs(tm2,tm3); g_tmp.a[3]+=TMs(tm3,tm4); g_tmp.n++;
     CountStats();
     return f;
+}
+
+void Renderer::AddLabels(const glm::vec3& camRight, const glm::vec3& camUp, const glm::vec3& camForward) {
+    FrameDrawList& f = frame_;
+    const Font& font = Font::Default();
+    // Labels of destroyed or removed entries are dropped as the walk goes,
+    // the rest close up in their order.
+    size_t kept = 0;
+    for (size_t i = 0; i < texts_.size(); ++i) {
+        if (i + kLabelAhead < texts_.size()) {
+            const LabelEntry& next = texts_[i + kLabelAhead];
+            __builtin_prefetch(next.text.LifeRef().get());
+            const char* text = reinterpret_cast<const char*>(next.text.Raw());
+            for (size_t b = 0; text && b < sizeof(WorldText); b += 64) __builtin_prefetch(text + b);
+            if (next.node) PrefetchNode(next.node);
+        }
+        WorldText* t = texts_[i].text.Get();
+        if (!t) continue;
+        if (kept != i) {
+            texts_[kept] = std::move(texts_[i]);
+            t->rendererIndex = static_cast<int>(kept);
+        }
+        const SceneNode& n = *texts_[kept++].node;
+        // Labels: never mirrored or upside down, whichever way the camera sees them.
+        if (!t->IsActiveAndEnabled() || t->Text().empty()) continue;
+        const std::string& text = t->Text();
+        const float size = t->Size() * n.WorldScale().y;
+        const glm::vec3 position = n.Position();
+        glm::vec3 right = camRight, up = camUp;
+        if (!t->FaceCamera()) {
+            const glm::quat rotation = n.Rotation();
+            right = rotation * glm::vec3(1, 0, 0);
+            up = rotation * glm::vec3(0, 1, 0);
+            const glm::vec3 toLabel = position - f.cameraPosition;
+            // Seen from its front (+Z toward the camera): lay the line the other way.
+            if (glm::dot(rotation * glm::vec3(0, 0, 1), toLabel) < 0.0f) right = -right;
+            // Its up drawn pointing down the screen (a parent turned round):
+            // half a turn in its own plane keeps it unmirrored and upright.
+            // Sign of the screen-y change along up, perspective included.
+            const float depth = glm::dot(toLabel, camForward);
+            if (glm::dot(up, camUp) * depth - glm::dot(toLabel, camUp) * glm::dot(up, camForward) < 0.0f) {
+                right = -right;
+                up = -up;
+            }
+        }
+        const float w = font.MeasureWidth(text, size);
+        const float h = size * static_cast<float>(font.LineCount(text));
+        const glm::vec2 frac = TextAnchorFraction(t->Alignment());
+        const glm::vec3 origin = position + right * (-frac.x * w) + up * (-frac.y * h + h - font.Ascent() * size);
+        // Laid out once, drawn once per outline offset and once in its colour.
+        glyphScratch_.clear();
+        font.Layout(text, size, [this](const GlyphQuad& q) { glyphScratch_.push_back(q); });
+        const bool outlined = t->OutlineWidth() > 0.0f && t->OutlineColor().a > 0.0f;
+        const size_t first = f.labels.size();
+        f.labels.resize(first + glyphScratch_.size() * 6 * (outlined ? 9 : 1));
+        SpriteVertex* out = f.labels.data() + first;
+        auto emit = [&](const glm::vec4& color, glm::vec2 offset) {
+            for (const GlyphQuad& q : glyphScratch_)
+                out = WriteQuad(out, origin, right, up, q.min + offset, q.max + offset, q.uvMin, q.uvMax, color);
+        };
+        if (outlined) {
+            const float o = t->OutlineWidth() * size * 0.5f;
+            for (const glm::vec2& direction : OutlineDirections()) emit(t->OutlineColor(), direction * o);
+        }
+        emit(t->Color(), glm::vec2(0.0f));
+    }
+    texts_.resize(kept);
 }
 
 void Renderer::CountStats() {

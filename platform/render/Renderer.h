@@ -9,6 +9,7 @@
 // Headless runtimes build the same draw lists (and statistics) without a GPU;
 // the window host attaches the GL backend with AttachGpu.
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -17,6 +18,7 @@
 
 #include "platform/core/Ref.h"
 #include "platform/core/Subsystem.h"
+#include "platform/render/Font.h"
 #include "platform/render/SpriteVertex.h"
 
 namespace platform {
@@ -28,6 +30,8 @@ class MeshDrawer;
 class WorldText;
 class Material;
 class Mesh;
+class MeshModel;
+class SceneNode;
 class GlBackend;
 
 // A camera-facing square (particles): centre in world units, size across.
@@ -98,6 +102,9 @@ public:
     void Remove(DirectionalLight& l);
     void Add(MeshDrawer& d);
     void Remove(MeshDrawer& d);
+    // A listed drawer's shape, model or material slots changed: what it
+    // draws is worked out again in the next draw list.
+    void Refresh(MeshDrawer& d);
     void Add(WorldText& t);
     void Remove(WorldText& t);
     // The source must call RemoveBillboardSource before it goes away.
@@ -117,17 +124,71 @@ public:
     GlBackend* Gpu() const { return gpu_.get(); }
 
 private:
+    // One mesh instance a listed drawer adds every frame: the opaque batch it
+    // joins, or (batch null) the mesh and see-through material it is drawn
+    // with on its own. local: the model part's matrix; null for the node's pose.
+    struct DrawRoute {
+        MeshBatch* batch = nullptr;
+        const Mesh* mesh = nullptr;
+        const Material* material = nullptr;
+        const glm::mat4* local = nullptr;
+        int slot = 0;
+    };
+    // A listed drawer and its routes (routes_[firstRoute, +routeCount)), worked
+    // out once and kept until the drawer, its model or one of the materials
+    // in use changes, so a frame reads only the node's pose of each drawer.
+    struct DrawerEntry {
+        Ref<MeshDrawer> drawer;
+        const SceneNode* node = nullptr;
+        Ref<MeshModel> model;  // the model the routes came from, if any
+        uint64_t modelRevision = 0;
+        uint32_t firstRoute = 0;
+        uint32_t routeCount = 0;
+        uint32_t routeCapacity = 0;
+        bool stale = true;
+    };
+    // A listed label (in the order labels were enabled) and its node.
+    struct LabelEntry {
+        Ref<WorldText> text;
+        const SceneNode* node = nullptr;
+    };
+    // A material some route uses, as it was when the route was made.
+    struct UsedMaterial {
+        Ref<Material> material;
+        bool transparent = false;
+    };
+
     MeshBatch& BatchFor(int slot, const Mesh* mesh, const Material* material);
-    // One mesh instance into its batch (opaque) or the sorted list (transparent).
-    void AddMesh(const Mesh& mesh, const glm::mat4& model, const Material& material, int slot,
-                 const glm::vec3& camForward);
+    // One see-through mesh instance into the sorted list.
+    void AddTransparent(const Mesh& mesh, const glm::mat4& model, const Material& material, int slot,
+                        const glm::vec3& camForward);
+    // Works out the entry's routes from its drawer.
+    void Resolve(DrawerEntry& e, const MeshDrawer& d);
+    void AddRoute(std::vector<DrawRoute>& out, const Mesh& mesh, const Material& material, int slot,
+                  const glm::mat4* local);
+    void RemoveEntry(size_t index);
+    // A used material gone or turned see-through (or back): every drawer
+    // works its routes out again.
+    void CheckUsedMaterials();
+    // A range of count routes: one given back by a drawer that went or
+    // grew, else new at the end (drawers come and go with the same counts).
+    uint32_t TakeRoutes(uint32_t count);
+    void GiveBackRoutes(uint32_t first, uint32_t count);
+    void AddLabels(const glm::vec3& camRight, const glm::vec3& camUp, const glm::vec3& camForward);
     void CountStats();
 
     Runtime& runtime_;
     std::vector<Ref<Camera>> cameras_;
     std::vector<Ref<DirectionalLight>> lights_;
-    std::vector<Ref<MeshDrawer>> drawers_;
-    std::vector<Ref<WorldText>> texts_;
+    std::vector<DrawerEntry> drawers_;
+    std::vector<DrawRoute> routes_;
+    std::vector<std::vector<uint32_t>> freeRanges_;  // by count: first route of each
+    std::vector<DrawRoute> routeScratch_;
+    std::vector<UsedMaterial> usedMaterials_;
+    std::unordered_map<const Material*, size_t> usedMaterialIndex_;
+    // Removed labels leave a hole here, closed up in order by the next draw list.
+    std::vector<LabelEntry> texts_;
+    std::vector<GlyphQuad> glyphScratch_;
     std::vector<const IBillboardSource*> billboardSources_;
     std::vector<Billboard> billboardScratch_;
     std::vector<SpriteVertex> pendingLines_;

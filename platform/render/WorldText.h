@@ -54,6 +54,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    // Renderer bookkeeping: index in its list, -1 when not listed.
+    int rendererIndex = -1;
+
 private:
     std::string text_;
     float size_ = 0.5f;
