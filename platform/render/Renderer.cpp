@@ -1,9 +1,6 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
-namespace { struct TmpAcc { double a[4]={0,0,0,0}; long n=0; ~TmpAcc(){ if(n) std::fprintf(stderr,"TMP meshes %.3f sort %.3f labels %.3f bb %.3f ms/frame over %ld\n",a[0]/n,a[1]/n,a[2]/n,a[3]/n,n);} } g_tmp; using TClk=std::chrono::steady_clock; double TMs(TClk::time_point a, TClk::time_point b){return std::chrono::duration<double,std::milli>(b-a).count();} }
 #include <array>
 #include <cmath>
 
@@ -274,7 +271,6 @@ const FrameDrawList& Renderer::BuildDrawList() {
     }
     f.light.direction = glm::normalize(f.light.direction);
 
-    const auto tm0 = TClk::now();
     // Meshes.
     CheckUsedMaterials();
     for (size_t i = 0; i < drawers_.size();) {
@@ -311,7 +307,6 @@ const FrameDrawList& Renderer::BuildDrawList() {
                 AddTransparent(*r->mesh, r->local ? world * *r->local : world, *r->material, r->slot, camForward);
         }
     }
-    const auto tm1 = TClk::now();
     for (auto& [key, b] : batches_) {
         if (b->models.empty()) continue;
         b->color = b->material->Color();
@@ -325,9 +320,7 @@ const FrameDrawList& Renderer::BuildDrawList() {
     std::sort(f.transparent.begin(), f.transparent.end(),
               [](const MeshBatch* a, const MeshBatch* b) { return a->sortDistance > b->sortDistance; });
 
-    const auto tm2 = TClk::now();
     AddLabels(camRight, camUp, camForward);
-    const auto tm3 = TClk::now();
 
     // Billboards (particles).
     billboardScratch_.clear();
@@ -343,8 +336,6 @@ const FrameDrawList& Renderer::BuildDrawList() {
         AppendQuad(f.billboards, b.position, camRight, camUp, {-h, -h}, {h, h}, white, white, b.color);
     }
 
-    const auto tm4 = TClk::now();
-    g_tmp.a[0]+=TMs(tm0,tm1); g_tmp.a[1]+=TMs(tm1,tm2); g_tmp.a[2]+=TMs(tm2,tm3); g_tmp.a[3]+=TMs(tm3,tm4); g_tmp.n++;
     CountStats();
     return f;
 }
