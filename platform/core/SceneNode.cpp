@@ -112,8 +112,11 @@ void SceneNode::SetLocalEulerAngles(const glm::vec3& degrees) {
 
 const glm::mat4& SceneNode::WorldMatrix() const {
     if (dirty_) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                          glm::scale(glm::mat4(1.0f), localScale_);
+        // Translation × rotation × scale, composed directly: the rotation's
+        // columns scaled, the position beside them.
+        const glm::mat3 r = glm::mat3_cast(localRotation_);
+        const glm::mat4 local(glm::vec4(r[0] * localScale_.x, 0.0f), glm::vec4(r[1] * localScale_.y, 0.0f),
+                              glm::vec4(r[2] * localScale_.z, 0.0f), glm::vec4(localPosition_, 1.0f));
         world_ = parent_ ? parent_->WorldMatrix() * local : local;
         dirty_ = false;
     }

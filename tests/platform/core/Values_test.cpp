@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/epsilon.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "CoreFixture.h"
 #include "platform/core/Callback.h"
@@ -75,6 +77,29 @@ TEST_F(Values, ReparentingKeepsTheWorldPoseOrTheLocalPoseAsAsked) {
     // Local (1,2,3) turned 90 degrees about +Y: +Z maps to +X.
     EXPECT_TRUE(Near(child.Node().Position(), {13, 2, -1}));
     EXPECT_THROW(parent.Node().SetParent(&child.Node()), platform::ArgumentException);
+}
+
+TEST_F(Values, AWorldMatrixIsTheParentsTimesTranslationRotationAndScale) {
+    auto& parent = Rt().CreateObject("P");
+    parent.Node().SetLocalPosition({3, -1, 2});
+    parent.Node().SetLocalEulerAngles({10, 70, -25});
+    parent.Node().SetLocalScale({2, 0.5f, 1.5f});
+    auto& child = Rt().CreateObject("C");
+    child.Node().SetParent(&parent.Node(), false);
+    child.Node().SetLocalPosition({1, 2, -4});
+    child.Node().SetLocalEulerAngles({-35, 15, 80});
+    child.Node().SetLocalScale({0.75f, -1.25f, 3});
+    auto trs = [](const platform::SceneNode& n) {
+        return glm::translate(glm::mat4(1.0f), n.LocalPosition()) * glm::mat4_cast(n.LocalRotation()) *
+               glm::scale(glm::mat4(1.0f), n.LocalScale());
+    };
+    const glm::mat4 expected = trs(parent.Node()) * trs(child.Node());
+    const glm::mat4& world = child.Node().WorldMatrix();
+    for (int c = 0; c < 4; ++c)
+        EXPECT_TRUE(glm::all(glm::epsilonEqual(world[c], expected[c], 1e-5f))) << "column " << c;
+    // Moving the parent moves the child's matrix at the next read.
+    parent.Node().SetLocalPosition({0, 0, 0});
+    EXPECT_TRUE(Near(child.Node().Position(), glm::vec3(trs(parent.Node()) * trs(child.Node())[3])));
 }
 
 TEST_F(Values, LookAtPointsForwardAtTheTargetAndTransformsRoundTrip) {
