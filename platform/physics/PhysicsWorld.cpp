@@ -336,7 +336,7 @@ void PhysicsWorld::Sync(Collider& c, bool inStep) {
     c.lastMatrix_ = m;
     const ColliderGeometry g = c.Geometry(node.WorldScale());
     if (!(g == c.geometry_) && c.sensorIndex_ >= 0) {
-        c.geometry_ = g;
+        c.geometry_ = g;  // a trigger sphere has no Bullet shape to swap
     } else if (!(g == c.geometry_)) {
         // Rescaled: swap the shape in place; pairs come back within the step.
         c.geometry_ = g;
@@ -449,23 +449,37 @@ void PhysicsWorld::Touching(Collider& x, Collider& y, const void* manifold) {
     pairs_[static_cast<size_t>(slot)].stamp = stamp_;
 }
 
-// Whether the collider comes within reach of the point (spheres and
-// capsules, a crowd's bodies, without a square root).
-bool PhysicsWorld::Reaches(const Collider& c, const glm::vec3& centre, float reach) {
+namespace {
+
+// A capsule's axis in the world (a sphere's is zero: its half height is 0).
+glm::vec3 WorldAxis(const ColliderGeometry& g, const glm::quat& rotation) {
+    if (g.shape != ColliderShape::Capsule) return glm::vec3(0.0f);
+    glm::vec3 axis(0.0f);
+    axis[g.axis] = 1.0f;
+    return rotation * axis;
+}
+
+// Whether a sphere or capsule (centre, axis, half height, radius) comes
+// within reach of the point, without a square root.
+bool RoundShapeReaches(const glm::vec3& point, float reach, const glm::vec3& centre, const glm::vec3& axis,
+                       float halfHeight, float radius) {
+    glm::vec3 d = point - centre;
+    d -= axis * std::clamp(glm::dot(d, axis), -halfHeight, halfHeight);
+    const float r = reach + radius;
+    return glm::dot(d, d) <= r * r;
+}
+
+}  // namespace
+
+// Whether the collider comes within reach of the point.
+bool PhysicsWorld::Reaches(const Collider& c, const glm::vec3& point, float reach) {
     const ColliderGeometry& g = c.geometry_;
-    glm::vec3 d = centre - c.worldCenter_;
     if (g.shape == ColliderShape::Box) {
-        const glm::vec3 e = c.ClosestPoint(centre) - centre;
+        const glm::vec3 e = c.ClosestPoint(point) - point;
         return glm::dot(e, e) <= reach * reach;
     }
-    if (g.shape == ColliderShape::Capsule) {
-        glm::vec3 axis(0.0f);
-        axis[g.axis] = 1.0f;
-        axis = c.worldRotation_ * axis;
-        d -= axis * std::clamp(glm::dot(d, axis), -g.halfHeight, g.halfHeight);
-    }
-    const float r = reach + g.radius;
-    return glm::dot(d, d) <= r * r;
+    const float halfHeight = g.shape == ColliderShape::Capsule ? g.halfHeight : 0.0f;
+    return RoundShapeReaches(point, reach, c.worldCenter_, WorldAxis(g, c.worldRotation_), halfHeight, g.radius);
 }
 
 namespace {
@@ -487,14 +501,15 @@ void PhysicsWorld::MergeSensed(Collider& sensor) {
               [](const auto& x, const auto& y) { return x.first < y.first; });
     std::vector<Sensed>& list = sensed_[static_cast<size_t>(sensor.sensorIndex_)];
     sensedNow_.clear();
+    auto end = [&](int32_t slot) {
+        PairRecord& p = pairs_[static_cast<size_t>(slot)];
+        p.sensed = false;  // the list is rebuilt here
+        if (p.announced) QueueEvent(p, false);
+        ReleasePair(slot);
+    };
     size_t k = 0;
     for (const auto& [id, other] : touchingNow_) {
-        for (; k < list.size() && list[k].id < id; ++k) {
-            PairRecord& p = pairs_[static_cast<size_t>(list[k].slot)];
-            p.sensed = false;  // the list is rebuilt here
-            if (p.announced) QueueEvent(p, false);
-            ReleasePair(list[k].slot);
-        }
+        for (; k < list.size() && list[k].id < id; ++k) end(list[k].slot);
         if (k < list.size() && list[k].id == id) {
             sensedNow_.push_back(list[k++]);
             continue;
@@ -507,12 +522,7 @@ void PhysicsWorld::MergeSensed(Collider& sensor) {
         QueueEvent(pairs_[static_cast<size_t>(slot)], true);
         sensedNow_.push_back({id, slot});
     }
-    for (; k < list.size(); ++k) {
-        PairRecord& p = pairs_[static_cast<size_t>(list[k].slot)];
-        p.sensed = false;
-        if (p.announced) QueueEvent(p, false);
-        ReleasePair(list[k].slot);
-    }
+    for (; k < list.size(); ++k) end(list[k].slot);
     // Grows by doubling, as a list of a crowded spot keeps reaching new highs.
     if (list.capacity() < sensedNow_.size()) list.reserve(std::max(sensedNow_.size(), 2 * list.capacity()));
     list.assign(sensedNow_.begin(), sensedNow_.end());
@@ -559,12 +569,8 @@ void PhysicsWorld::SenseTriggers() {
         GridItem item;
         item.centre = c->worldCenter_;
         item.radius = g.radius;
-        if (g.shape == ColliderShape::Capsule) {
-            glm::vec3 axis(0.0f);
-            axis[g.axis] = 1.0f;
-            item.axis = c->worldRotation_ * axis;
-            item.halfHeight = g.halfHeight;
-        }
+        item.axis = WorldAxis(g, c->worldRotation_);
+        if (g.shape == ColliderShape::Capsule) item.halfHeight = g.halfHeight;
         item.box = g.shape == ColliderShape::Box;
         item.layer = static_cast<uint32_t>(c->layer_ & 31);
         item.mask = MaskOf(*c);
@@ -616,15 +622,10 @@ void PhysicsWorld::SenseTriggers() {
                     for (uint32_t k = 0; k < g.count; ++k) {
                         const GridItem& item = gridItems_[g.start + k];
                         if ((item.mask & group) == 0 || (item.body && item.body == s.body_)) continue;
-                        bool touches;
-                        if (item.box) {
-                            touches = Reaches(*item.collider, centre, reach);
-                        } else {
-                            glm::vec3 d = centre - item.centre;
-                            d -= item.axis * std::clamp(glm::dot(d, item.axis), -item.halfHeight, item.halfHeight);
-                            const float r = reach + item.radius;
-                            touches = glm::dot(d, d) <= r * r;
-                        }
+                        const bool touches =
+                            item.box ? Reaches(*item.collider, centre, reach)
+                                     : RoundShapeReaches(centre, reach, item.centre, item.axis, item.halfHeight,
+                                                         item.radius);
                         if (touches) touchingNow_.emplace_back(item.collider->id_, item.collider);
                     }
                 }
