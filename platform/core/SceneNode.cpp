@@ -59,6 +59,7 @@ void SceneNode::AddWatcher(Watcher& w) {
     w.node_ = this;
     w.next_ = watchers_;
     watchers_ = &w;
+    CountWatchers(1);
     WorldMatrix();
 }
 
@@ -67,6 +68,7 @@ void SceneNode::RemoveWatcher(Watcher& w) {
     for (Watcher** link = &watchers_; *link; link = &(*link)->next_) {
         if (*link == &w) {
             *link = w.next_;
+            CountWatchers(-1);
             break;
         }
     }
@@ -78,14 +80,23 @@ void SceneNode::NotifyWatchers() {
     for (Watcher* w = watchers_; w; w = w->next_) w->OnNodeChanged();
 }
 
+void SceneNode::CountWatchers(int delta) {
+    for (SceneNode* n = this; n; n = n->parent_) n->watchedBelow_ += delta;
+}
+
 void SceneNode::MarkDirty() {
-    // A dirty node's descendants are always dirty too: cleaning a node cleans
-    // its ancestors first, so the walk can stop here (and watchers of a dirty
-    // node have already heard of it).
-    if (dirty_) return;
     dirty_ = true;
+    if (watchedBelow_ > 0) TellWatchersBelow();
+}
+
+void SceneNode::TellWatchersBelow() {
+    // A told node's watched descendants have all been told too (reading a
+    // node re-arms its ancestors as well), so the walk can stop here.
+    if (told_) return;
+    told_ = true;
     NotifyWatchers();
-    for (SceneNode* c : children_) c->MarkDirty();
+    for (SceneNode* c : children_)
+        if (c->watchedBelow_ > 0) c->TellWatchersBelow();
 }
 
 void SceneNode::SetLocalPosition(const glm::vec3& p) {
@@ -111,15 +122,29 @@ void SceneNode::SetLocalEulerAngles(const glm::vec3& degrees) {
 }
 
 const glm::mat4& SceneNode::WorldMatrix() const {
+    // Stale when the local pose or the parent changed, or when the parent's
+    // matrix was recomputed since this one was.
+    const glm::mat4* up = nullptr;
+    if (parent_) {
+        up = &parent_->WorldMatrix();
+        if (parentStamp_ != parent_->stamp_) dirty_ = true;
+    }
     if (dirty_) {
         // Translation × rotation × scale, composed directly: the rotation's
         // columns scaled, the position beside them.
         const glm::mat3 r = glm::mat3_cast(localRotation_);
         const glm::mat4 local(glm::vec4(r[0] * localScale_.x, 0.0f), glm::vec4(r[1] * localScale_.y, 0.0f),
                               glm::vec4(r[2] * localScale_.z, 0.0f), glm::vec4(localPosition_, 1.0f));
-        world_ = parent_ ? parent_->WorldMatrix() * local : local;
+        if (up) {
+            world_ = *up * local;
+            parentStamp_ = parent_->stamp_;
+        } else {
+            world_ = local;
+        }
+        ++stamp_;
         dirty_ = false;
     }
+    if (told_) told_ = false;
     return world_;
 }
 
@@ -191,9 +216,17 @@ glm::vec3 SceneNode::VectorToWorld(const glm::vec3& local) const {
 
 void SceneNode::DetachFromParent() {
     if (!parent_) return;
+    if (watchedBelow_ > 0) parent_->CountWatchers(-watchedBelow_);
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     parent_ = nullptr;
+}
+
+void SceneNode::AttachTo(SceneNode* parent) {
+    parent_ = parent;
+    if (!parent_) return;
+    parent_->children_.push_back(this);
+    if (watchedBelow_ > 0) parent_->CountWatchers(watchedBelow_);
 }
 
 void SceneNode::SetParent(SceneNode* parent, bool keepWorldPose) {
@@ -205,17 +238,16 @@ void SceneNode::SetParent(SceneNode* parent, bool keepWorldPose) {
     const glm::quat wr = Rotation();
     const glm::vec3 ws = WorldScale();
     DetachFromParent();
-    parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    AttachTo(parent);
+    // Watchers hear of a new parent even if they heard of a move already.
+    told_ = false;
     if (keepWorldPose) {
         glm::vec3 ps = parent_ ? parent_->WorldScale() : glm::vec3(1.0f);
         for (int i = 0; i < 3; ++i) localScale_[i] = std::abs(ps[i]) > 1e-12f ? ws[i] / ps[i] : ws[i];
         localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * wr : wr);
-        dirty_ = false;
         MarkDirty();
         SetPosition(wp);
     } else {
-        dirty_ = false;
         MarkDirty();
     }
     owner_->OnParentChanged();
@@ -223,30 +255,38 @@ void SceneNode::SetParent(SceneNode* parent, bool keepWorldPose) {
 
 void SceneNode::SetParentRaw(SceneNode* parent) {
     DetachFromParent();
-    parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
-    dirty_ = false;
+    AttachTo(parent);
+    told_ = false;
     MarkDirty();
 }
 
 void SceneNode::UnlinkMarkedChildren() {
     size_t w = 0;
+    int unwatched = 0;
     for (SceneNode* c : children_) {
         if (c->unlinkMarked_) {
             c->unlinkMarked_ = false;
             c->parent_ = nullptr;
-            c->dirty_ = false;
+            unwatched += c->watchedBelow_;
+            c->told_ = false;
             c->MarkDirty();
             continue;
         }
         children_[w++] = c;
     }
     children_.resize(w);
+    if (unwatched > 0) CountWatchers(-unwatched);
 }
 
 void SceneNode::ReleaseChildren() {
-    for (SceneNode* c : children_) c->parent_ = nullptr;
+    int unwatched = 0;
+    for (SceneNode* c : children_) {
+        c->parent_ = nullptr;
+        c->dirty_ = true;
+        unwatched += c->watchedBelow_;
+    }
     children_.clear();
+    if (unwatched > 0) CountWatchers(-unwatched);
 }
 
 SceneNode& SceneNode::Child(size_t index) const {

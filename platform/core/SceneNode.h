@@ -1,7 +1,14 @@
 #pragma once
 // Position, rotation and scale of a scene object, its parent and children,
 // with a cached world matrix. Forward is +Z, up is +Y, right is +X.
+//
+// A change marks only the node itself. Reading a world matrix checks the
+// chain up to the root and recomputes what an ancestor's change made stale,
+// so moving a node with a deep subtree costs nothing until its parts are
+// read. Only the branches that hold watchers are walked at once, to tell
+// them.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -110,7 +117,10 @@ public:
 
     // Engine only: unlink without the pose bookkeeping (object teardown).
     void SetParentRaw(SceneNode* parent);
-    void ClearParentRaw() { parent_ = nullptr; }
+    void ClearParentRaw() {
+        parent_ = nullptr;
+        dirty_ = true;
+    }
     // Engine only, mass destruction: flagged children leave their parent in
     // one pass over its child list instead of one search each.
     void MarkForUnlink() { unlinkMarked_ = true; }
@@ -119,8 +129,15 @@ public:
     void ReleaseChildren();
 
 private:
+    // The local pose or the parent changed: stale from here down.
     void MarkDirty();
+    // Tells the watchers at and below this node that have not heard since
+    // their last read. Walks only branches that hold watchers.
+    void TellWatchersBelow();
     void DetachFromParent();
+    void AttachTo(SceneNode* parent);
+    // Adds delta to the watcher counts of this node and its ancestors.
+    void CountWatchers(int delta);
 
     SceneObject* owner_;
     SceneNode* parent_ = nullptr;
@@ -130,7 +147,16 @@ private:
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 world_{1.0f};
-    mutable bool dirty_ = true;
+    // Bumped each time world_ is recomputed; a child whose parentStamp_
+    // differs from its parent's stamp_ is stale.
+    mutable uint64_t stamp_ = 0;
+    mutable uint64_t parentStamp_ = 0;
+    // Watchers on this node and every node below it.
+    int watchedBelow_ = 0;
+    mutable bool dirty_ = true;  // the local pose or the parent changed
+    // Watchers here and below heard of a change and the node was not read
+    // since. While set, every watched node below is set too.
+    mutable bool told_ = false;
     bool unlinkMarked_ = false;
 };
 

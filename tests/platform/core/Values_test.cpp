@@ -102,6 +102,73 @@ TEST_F(Values, AWorldMatrixIsTheParentsTimesTranslationRotationAndScale) {
     EXPECT_TRUE(Near(child.Node().Position(), glm::vec3(trs(parent.Node()) * trs(child.Node())[3])));
 }
 
+namespace {
+struct CountingWatcher : platform::SceneNode::Watcher {
+    void OnNodeChanged() override { ++heard; }
+    int heard = 0;
+};
+}  // namespace
+
+TEST_F(Values, AnAncestorsChangeReachesWatchersBelowOnceUntilReadAndStaleMatricesAtTheirNextRead) {
+    auto& a = Rt().CreateObject("A");
+    auto& b = Rt().CreateObject("B");
+    auto& c = Rt().CreateObject("C");
+    auto& side = Rt().CreateObject("Side");
+    b.Node().SetParent(&a.Node(), false);
+    c.Node().SetParent(&b.Node(), false);
+    side.Node().SetParent(&a.Node(), false);
+    c.Node().SetLocalPosition({0, 0, 1});
+    CountingWatcher onC, onB;
+    c.Node().AddWatcher(onC);
+
+    // Told once per change from read to stale, however many changes follow.
+    a.Node().SetLocalPosition({1, 0, 0});
+    a.Node().SetLocalPosition({2, 0, 0});
+    b.Node().SetLocalEulerAngles({0, 90, 0});
+    EXPECT_EQ(onC.heard, 1);
+    EXPECT_TRUE(Near(c.Node().Position(), {3, 0, 0}));
+    a.Node().SetLocalPosition({0, 0, 0});
+    EXPECT_EQ(onC.heard, 2);
+    // Reading a node re-arms it and its ancestors, not the nodes below it.
+    b.Node().AddWatcher(onB);
+    a.Node().SetLocalPosition({0, 1, 0});
+    EXPECT_EQ(onB.heard, 1);
+    EXPECT_EQ(onC.heard, 2);
+    EXPECT_TRUE(Near(c.Node().Position(), {1, 1, 0}));
+    // A branch without watchers is not walked and tells nobody.
+    side.Node().SetLocalPosition({5, 5, 5});
+    EXPECT_EQ(onB.heard + onC.heard, 3);
+
+    // A middle node read between two ancestor moves: the one below still
+    // follows both.
+    a.Node().SetLocalPosition({0, 2, 0});
+    EXPECT_TRUE(Near(b.Node().Position(), {0, 2, 0}));
+    a.Node().SetLocalPosition({0, 4, 0});
+    EXPECT_TRUE(Near(c.Node().Position(), {1, 4, 0}));
+    EXPECT_EQ(onB.heard, 3);
+    EXPECT_EQ(onC.heard, 3);
+
+    // Moved under another parent (keeping its local pose) it is told and
+    // follows its new parent; its old ancestors no longer reach it.
+    auto& other = Rt().CreateObject("Other");
+    other.Node().SetLocalPosition({5, 5, 5});
+    b.Node().RemoveWatcher(onB);
+    c.Node().SetParent(&other.Node(), false);
+    EXPECT_EQ(onC.heard, 4);
+    EXPECT_TRUE(Near(c.Node().Position(), {5, 5, 6}));
+    a.Node().SetLocalPosition({9, 9, 9});
+    EXPECT_EQ(onC.heard, 4);
+    EXPECT_EQ(onB.heard, 3);
+    other.Node().SetLocalPosition({0, 0, 0});
+    EXPECT_EQ(onC.heard, 5);
+    EXPECT_TRUE(Near(c.Node().Position(), {0, 0, 1}));
+
+    // Unlinked, it hears nothing more.
+    c.Node().RemoveWatcher(onC);
+    other.Node().SetLocalPosition({1, 0, 0});
+    EXPECT_EQ(onC.heard, 5);
+}
+
 TEST_F(Values, LookAtPointsForwardAtTheTargetAndTransformsRoundTrip) {
     auto& o = Rt().CreateObject("O");
     o.Node().SetPosition({1, 0, 1});
