@@ -86,7 +86,7 @@ public:
         for (int side = 0; side < 2; ++side) {
             StressBattle::Character* c = battle.AnyCharacter(side);
             auto* agent = c->Owner().FindComponent<platform::NavAgent>();
-            platform::NavigationWorld::FillCrowdParams(*agent, params_[side]);
+            nav.FillCrowdParams(*agent, params_[side]);
             for (platform::Collider* col : c->Owner().FindComponentsInSubtree<platform::Collider>()) {
                 const platform::ColliderGeometry g = col->WorldGeometry();
                 const int layer = col->Owner().Layer();

@@ -31,6 +31,17 @@ constexpr Range kRanges[] = {
     {"detailSampleDistance", &NavSettings::detailSampleDistance, 1.0f, 1000.0f},
 };
 
+struct WholeRange {
+    const char* name;
+    int NavSettings::*value;
+    int min, max;
+};
+
+constexpr WholeRange kWholeRanges[] = {
+    {"crowdedAgents", &NavSettings::crowdedAgents, 0, 4096},
+    {"crowdedAvoidanceQuality", &NavSettings::crowdedAvoidanceQuality, 0, 3},
+};
+
 // Recast erodes by a byte-sized distance of twice the radius in cells.
 constexpr float kMaxRadiusCells = 127.0f;
 
@@ -48,6 +59,12 @@ std::optional<NavSettings::Problem> NavSettings::Check() const {
         if (!(v >= r.min && v <= r.max))
             return Problem{std::string("/") + r.name, "must be between " + Number(r.min) + " and " + Number(r.max)};
     }
+    for (const WholeRange& r : kWholeRanges) {
+        const int v = this->*r.value;
+        if (v < r.min || v > r.max)
+            return Problem{std::string("/") + r.name,
+                           "must be between " + std::to_string(r.min) + " and " + std::to_string(r.max)};
+    }
     if (std::ceil(agentRadius / cellSize) > kMaxRadiusCells)
         return Problem{"/agentRadius", "must be at most " + Number(kMaxRadiusCells) + " cells of cellSize (" +
                                            Number(cellSize * kMaxRadiusCells) + ")"};
@@ -63,8 +80,21 @@ void NavSettings::Load(const nlohmann::json& j, const std::string& file) {
         const Range* r = nullptr;
         for (const Range& candidate : kRanges)
             if (it.key() == candidate.name) r = &candidate;
-        if (!r) throw DataFileError(file, "/" + it.key(), "unknown setting");
+        const WholeRange* whole = nullptr;
+        for (const WholeRange& candidate : kWholeRanges)
+            if (it.key() == candidate.name) whole = &candidate;
+        if (!r && !whole) throw DataFileError(file, "/" + it.key(), "unknown setting");
         if (!it->is_number()) throw DataFileError(file, "/" + it.key(), "expected a number");
+        if (whole) {
+            const double v = it->get<double>();
+            if (!(v >= whole->min && v <= whole->max))
+                throw DataFileError(file, "/" + it.key(),
+                                    "must be between " + std::to_string(whole->min) + " and " +
+                                        std::to_string(whole->max));
+            if (v != std::floor(v)) throw DataFileError(file, "/" + it.key(), "must be a whole number");
+            s.*whole->value = static_cast<int>(v);
+            continue;
+        }
         // Range-checked as a double: a float conversion of 1e300 is undefined.
         const double v = it->get<double>();
         if (!(v >= r->min && v <= r->max))

@@ -1,9 +1,10 @@
 #pragma once
-// How walkable geometry is turned into a navigation mesh. Read from
-// settings/Navigation.json under the asset root when navigation starts;
-// every field is optional:
+// How walkable geometry is turned into a navigation mesh, and how the crowd
+// thins its avoidance when it grows large. Read from settings/Navigation.json
+// under the asset root when navigation starts; every field is optional:
 //   { "agentRadius": 0.5, "agentHeight": 2, "maxClimb": 0.4, "maxSlope": 45,
-//     "cellSize": 0.25, "cellHeight": 0.1 }
+//     "cellSize": 0.25, "cellHeight": 0.1,
+//     "crowdedAgents": 200, "crowdedAvoidanceQuality": 2 }
 // Every field has a range, checked when the file is read (or the settings
 // are set in code): the voxel counts derived from them must stay within
 // what the bake can represent.
@@ -37,6 +38,15 @@ struct NavSettings {
     float maxEdgeLength = 12.0f;
     // Cells between height samples [Limit: 1..1000].
     float detailSampleDistance = 6.0f;
+
+    // Not part of the bake. Once the crowd holds more than crowdedAgents
+    // agents, each avoids with at most crowdedAvoidanceQuality, until the
+    // crowd is down to three quarters of crowdedAgents: a thick crowd gets
+    // coarser (cheaper) velocity sampling, which nobody can pick out among
+    // hundreds [Limit: 0..4096, whole]. 0 never thins it.
+    int crowdedAgents = 0;
+    // [Limit: 0..3, whole], as NavAgent's avoidanceQuality.
+    int crowdedAvoidanceQuality = 3;
 
     // The first field out of range, as its JSON path and the problem.
     struct Problem {

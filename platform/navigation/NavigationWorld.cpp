@@ -265,7 +265,7 @@ void SetAvoidanceLevels(dtCrowd& crowd) {
     }
 }
 
-dtCrowdAgentParams AgentParams(const NavAgent& agent, NavAgent* userData) {
+dtCrowdAgentParams AgentParams(const NavAgent& agent, NavAgent* userData, int avoidanceQuality) {
     dtCrowdAgentParams p{};
     p.radius = std::max(agent.Radius(), kMinCrowdRadius);
     p.height = agent.Height();
@@ -277,7 +277,7 @@ dtCrowdAgentParams AgentParams(const NavAgent& agent, NavAgent* userData) {
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
     if (agent.Avoidance()) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     if (agent.SeparationWeight() > 0.0f) p.updateFlags |= DT_CROWD_SEPARATION;
-    p.obstacleAvoidanceType = static_cast<unsigned char>(agent.AvoidanceQuality());
+    p.obstacleAvoidanceType = static_cast<unsigned char>(avoidanceQuality);
     p.queryFilterType = 0;
     p.userData = userData;
     return p;
@@ -290,8 +290,32 @@ bool Steering(unsigned char targetState) {
 
 }  // namespace
 
-void NavigationWorld::FillCrowdParams(const NavAgent& agent, dtCrowdAgentParams& out) {
-    out = AgentParams(agent, nullptr);
+void NavigationWorld::FillCrowdParams(const NavAgent& agent, dtCrowdAgentParams& out) const {
+    out = AgentParams(agent, nullptr, AvoidanceQualityFor(agent));
+}
+
+int NavigationWorld::AvoidanceQualityFor(const NavAgent& agent) const {
+    const int own = agent.AvoidanceQuality();
+    return crowded_ ? std::min(own, settings_.crowdedAvoidanceQuality) : own;
+}
+
+int NavigationWorld::CrowdAvoidanceQuality(const NavAgent& agent) const {
+    if (!crowd_ || agent.world_ != this || agent.crowdIndex_ < 0) return -1;
+    return crowd_->getAgent(agent.crowdIndex_)->params.obstacleAvoidanceType;
+}
+
+void NavigationWorld::UpdateCrowded() {
+    // Thinned at a quarter below the mark, so a crowd that hovers around it
+    // does not switch back and forth.
+    const int mark = settings_.crowdedAgents;
+    const bool crowded = mark > 0 && (crowded_ ? activeCount_ * 4 > mark * 3 : activeCount_ > mark);
+    if (crowded == crowded_) return;
+    crowded_ = crowded;
+    for (NavAgent* a : agents_) {
+        if (a->crowdIndex_ < 0) continue;
+        const dtCrowdAgentParams p = AgentParams(*a, a, AvoidanceQualityFor(*a));
+        crowd_->updateAgentParameters(a->crowdIndex_, &p);
+    }
 }
 
 void NavigationWorld::ApplyAvoidanceLevels(dtCrowd& crowd) { SetAvoidanceLevels(crowd); }
@@ -472,7 +496,7 @@ void NavigationWorld::RebuildCrowd(int capacity) {
     for (NavAgent* a : agents_) a->crowdIndex_ = -1;
     for (Carried& c : carried) {
         NavAgent& agent = *c.agent;
-        const dtCrowdAgentParams p = AgentParams(agent, &agent);
+        const dtCrowdAgentParams p = AgentParams(agent, &agent, AvoidanceQualityFor(agent));
         const int idx = crowd_->addAgent(&c.pos.x, &p);
         if (idx < 0) continue;  // placed again next frame
         agent.crowdIndex_ = idx;
@@ -541,7 +565,7 @@ void NavigationWorld::PlaceInCrowd(NavAgent& agent, const glm::vec3& position) {
                                             " agents); agent '" + agent.Owner().Name() + "' cannot join it.");
         RebuildCrowd(std::min(capacity_ * 2, kMaxCrowdCapacity));
     }
-    const dtCrowdAgentParams p = AgentParams(agent, &agent);
+    const dtCrowdAgentParams p = AgentParams(agent, &agent, AvoidanceQualityFor(agent));
     const int idx = crowd_->addAgent(&onMesh.x, &p);
     if (idx < 0)
         throw InvalidOperationException("The navigation crowd refused agent '" + agent.Owner().Name() + "'.");
@@ -568,7 +592,7 @@ void NavigationWorld::RemoveAgent(NavAgent& agent) {
 void NavigationWorld::UpdateAgentParameters(NavAgent& agent) {
     if (!crowd_ || agent.crowdIndex_ < 0) return;
     if (agent.radius_ > crowdRadius_) RebuildCrowd(capacity_);  // takes the new parameters
-    const dtCrowdAgentParams p = AgentParams(agent, &agent);
+    const dtCrowdAgentParams p = AgentParams(agent, &agent, AvoidanceQualityFor(agent));
     crowd_->updateAgentParameters(agent.crowdIndex_, &p);
 }
 
@@ -700,6 +724,7 @@ void NavigationWorld::OnLateFrame(float dt) {
         if (a.crowdIndex_ < 0) PlaceInCrowd(a, a.Node().Position() - glm::vec3(0, a.baseOffset_, 0));
         else SyncAgentFromNode(a);
     }
+    UpdateCrowded();
     if (dt <= 0.0f) return;
     crowd_->update(dt, nullptr);
     for (NavAgent* a : agents_) WriteNode(*a, dt);

@@ -12,7 +12,8 @@
 //
 // All agents move together in one crowd, every frame after the routines.
 // The crowd doubles when full, carrying every agent over with its path,
-// target and velocity.
+// target and velocity. A crowd grown past the settings' crowdedAgents
+// avoids with coarser sampling until it thins out again (NavSettings).
 
 #include <cstdint>
 #include <memory>
@@ -95,11 +96,18 @@ public:
     // Largest agent radius the crowd's neighbour grid is sized for (world units).
     float CrowdRadius() const { return crowdRadius_; }
 
-    // The Detour settings an agent runs with in the crowd, and the avoidance
-    // sampling levels every crowd is set up with; for comparisons with raw
-    // Detour and for tools (userData is left null).
-    static void FillCrowdParams(const NavAgent& agent, dtCrowdAgentParams& out);
+    // The Detour settings an agent runs with in the crowd as it is now (a
+    // crowded crowd lowers its avoidance quality), and the avoidance sampling
+    // levels every crowd is set up with; for comparisons with raw Detour and
+    // for tools (userData is left null).
+    void FillCrowdParams(const NavAgent& agent, dtCrowdAgentParams& out) const;
     static void ApplyAvoidanceLevels(dtCrowd& crowd);
+    // The crowd holds more agents than crowdedAgents (and has not thinned to
+    // three quarters of it since); decided each frame before the crowd moves.
+    bool Crowded() const { return crowded_; }
+    // The avoidance quality the agent's crowd entry runs with; -1 when it is
+    // not in the crowd.
+    int CrowdAvoidanceQuality(const NavAgent& agent) const;
 
     // Engine internals (agents).
     void AddAgent(NavAgent& agent);
@@ -126,6 +134,8 @@ private:
     void PlaceInCrowd(NavAgent& agent, const glm::vec3& position);
     void MoveInCrowd(NavAgent& agent, const glm::vec3& feet);
     void WriteNode(NavAgent& agent, float dt);
+    int AvoidanceQualityFor(const NavAgent& agent) const;
+    void UpdateCrowded();
     unsigned NearestPoly(const glm::vec3& p, const float* halfExtents, glm::vec3& nearest) const;
 
     Runtime& runtime_;
@@ -138,6 +148,7 @@ private:
     std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> query_;
     std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> crowd_;
     int capacity_ = 128;
+    bool crowded_ = false;
     float crowdRadius_ = 0.0f;
     int activeCount_ = 0;
     std::vector<NavAgent*> agents_;

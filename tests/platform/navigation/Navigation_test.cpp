@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include <recastnavigation/DetourCrowd.h>
+
 #include "platform/core/Runtime.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/navigation/NavigationWorld.h"
@@ -301,6 +303,44 @@ TEST_F(NavigationTest, AGrowingCrowdKeepsTheWalkersPathsAndVelocities) {
 
 // Opponents on one lane: without avoidance they walk into each other and
 // touch head-on; with it (the default) they step round each other.
+TEST_F(NavigationTest, ACrowdPastItsMarkAvoidsCoarserUntilItThinsToThreeQuarters) {
+    NavSettings settings;
+    settings.crowdedAgents = 4;
+    settings.crowdedAvoidanceQuality = 1;
+    Nav().SetSettings(settings);
+    std::string scene = kArena;
+    for (int i = 0; i < 5; ++i) scene += AgentAt("A" + std::to_string(i), {-8.0f + 2.0f * i, 0, -5});
+    scene += AgentAt("Low", {4, 0, -8}, R"(, "avoidanceQuality": 0)");
+    Load(scene);
+    Frames(1);
+    auto qualities = [&] {
+        std::string q;
+        for (int i = 0; i < 5; ++i) q += std::to_string(Nav().CrowdAvoidanceQuality(Agent("A" + std::to_string(i))));
+        return q + "/" + std::to_string(Nav().CrowdAvoidanceQuality(Agent("Low")));
+    };
+    // Six agents, past four: lowered, never raised.
+    EXPECT_TRUE(Nav().Crowded());
+    EXPECT_EQ(qualities(), "11111/0");
+    dtCrowdAgentParams p{};
+    Nav().FillCrowdParams(Agent("A0"), p);
+    EXPECT_EQ(p.obstacleAvoidanceType, 1);
+    // An agent joining a crowded crowd is lowered as it joins.
+    Agent("A0").SetAvoidanceQuality(2);
+    EXPECT_EQ(Nav().CrowdAvoidanceQuality(Agent("A0")), 1);
+    // Four is more than three quarters of the mark: still crowded.
+    rt->Destroy(&Obj("A3"));
+    rt->Destroy(&Obj("A4"));
+    Frames(2);  // gone at the end of the first
+    EXPECT_TRUE(Nav().Crowded());
+    // Three is down to three quarters: every agent back to its own quality.
+    rt->Destroy(&Obj("A2"));
+    Frames(2);
+    EXPECT_FALSE(Nav().Crowded());
+    EXPECT_EQ(Nav().CrowdAvoidanceQuality(Agent("A0")), 2);
+    EXPECT_EQ(Nav().CrowdAvoidanceQuality(Agent("A1")), NavAgent::kMaxAvoidanceQuality);
+    EXPECT_EQ(Nav().CrowdAvoidanceQuality(Agent("Low")), 0);
+}
+
 TEST_F(NavigationTest, AvoidanceDecidesWhetherAgentsOnOneLaneMeetHeadOnOrPass) {
     for (const bool avoidance : {false, true}) {
         SCOPED_TRACE(avoidance ? "avoidance" : "no avoidance");
@@ -389,6 +429,11 @@ const BadBake kBadBakes[] = {
     {"HugeEdgeLength", R"({"maxEdgeLength":1e30})", nullptr, "Navigation.json: /maxEdgeLength: must be between"},
     {"HugeClimb", R"({"maxClimb":1e300})", nullptr, "Navigation.json: /maxClimb: must be between"},
     {"TinyCellSize", R"({"cellSize":1e-07})", nullptr, "Navigation.json: /cellSize: must be between 0.01 and 100"},
+    {"CrowdedQualityPastTheHighest", R"({"crowdedAvoidanceQuality":4})", nullptr,
+     "Navigation.json: /crowdedAvoidanceQuality: must be between 0 and 3"},
+    {"CrowdedAgentsInPart", R"({"crowdedAgents":2.5})", nullptr, "Navigation.json: /crowdedAgents: must be a whole number"},
+    {"CrowdedAgentsBeyondAnyCrowd", R"({"crowdedAgents":1e300})", nullptr,
+     "Navigation.json: /crowdedAgents: must be between 0 and 4096"},
     {"RadiusOfTooManyCells", R"({"cellSize":0.01,"agentRadius":5})", nullptr,
      "Navigation.json: /agentRadius: must be at most 127 cells of cellSize"},
     {"FineCellsOverABigFloor", R"({"cellSize":0.01})",
