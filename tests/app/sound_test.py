@@ -20,8 +20,9 @@ def main():
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
-    # The scene ends the run itself once its last jingle is mixed; --frames only bounds a hang.
-    run = subprocess.run([EXE, "--scene", "SoundCheck", "--frames", "5000", "--data-dir", work],
+    # The scene ends the run itself once its last jingle is mixed. The timeout bounds a hang: a
+    # frame count would not, as a display without vertical sync runs thousands of frames a second.
+    run = subprocess.run([EXE, "--scene", "SoundCheck", "--data-dir", work],
                          env=env, capture_output=True, text=True, timeout=120)
     out = run.stdout + run.stderr
     assert run.returncode == 0, f"exit {run.returncode}:\n{out[-2000:]}"
