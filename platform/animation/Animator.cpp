@@ -612,8 +612,33 @@ size_t AnimationSystem::AnimatorCount() const {
 
 void AnimationSystem::OnLateFrame(float dt) {
     updating_ = true;
-    for (size_t i = 0; i < animators_.size(); ++i)
+    // Animators and their bindings lie all over the heap: ask for an
+    // animator a few places on, and for the bindings of a nearer one (asked
+    // for earlier), while this one runs.
+    constexpr size_t kAhead = 4, kBindingsAhead = 2;
+    for (size_t i = 0; i < animators_.size(); ++i) {
+        if (i + kAhead < animators_.size())
+            if (const Animator* next = animators_[i + kAhead])
+                for (size_t b = 0; b < 256; b += 64) __builtin_prefetch(reinterpret_cast<const char*>(next) + b);
+        if (i + kBindingsAhead < animators_.size())
+            if (const Animator* next = animators_[i + kBindingsAhead]; next && !next->nodes_.empty()) {
+                const char* first = reinterpret_cast<const char*>(next->nodes_.data());
+                const size_t bytes = next->nodes_.size() * sizeof(next->nodes_[0]);
+                for (size_t b = 0; b < bytes && b < 512; b += 64) __builtin_prefetch(first + b);
+            }
+        // The moved nodes of the next one (their bindings asked for earlier).
+        if (i + 1 < animators_.size())
+            if (const Animator* next = animators_[i + 1])
+                for (const auto& nb : next->nodes_) {
+                    __builtin_prefetch(nb.node.LifeRef().get());
+                    if (const SceneObject* o = nb.node.Raw()) {
+                        const char* n = reinterpret_cast<const char*>(&o->Node());
+                        __builtin_prefetch(n);
+                        __builtin_prefetch(n + 64);
+                    }
+                }
         if (Animator* a = animators_[i]) a->Update(dt);
+    }
     updating_ = false;
     if (holes_) {
         holes_ = false;

@@ -525,7 +525,12 @@ template <class F>
 void Runtime::ForEachListed(size_t list, const char* moment, F&& call) {
     auto& items = lists_[list].items;
     const size_t n = items.size();
+    // Components lie all over the heap: ask for one a few places on while
+    // this one runs.
+    constexpr size_t kAhead = 4;
     for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n)
+            if (const Component* next = items[i + kAhead]) __builtin_prefetch(next);
         Component* c = items[i];
         if (c && c->started_ && c->enabledNotified_) Invoke(*c, moment, [&] { call(*c); });
     }
