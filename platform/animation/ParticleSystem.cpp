@@ -104,7 +104,8 @@ void ParticleSystem::ForEachParticle(const std::function<void(const Particle&)>&
 }
 
 void ParticleSystem::OnLateFrame(float dt) {
-    std::vector<Ref<ParticleBurst>> finished;
+    std::vector<Ref<ParticleBurst>>& finished = finished_;
+    finished.clear();
     for (Burst& b : bursts_) {
         if (!b.owner) {
             b.particles.clear();  // its object is gone
@@ -129,6 +130,7 @@ void ParticleSystem::OnLateFrame(float dt) {
         // Another burst of the same object may still be flying.
         if (f && !HasParticles(*f)) runtime_.Destroy(&f->Owner());
     }
+    finished.clear();
 }
 
 }  // namespace platform

@@ -57,6 +57,7 @@ private:
     };
     Runtime& runtime_;
     std::vector<Burst> bursts_;
+    std::vector<Ref<ParticleBurst>> finished_;  // scratch of OnLateFrame, kept for its capacity
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/core/Runtime.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
 
@@ -319,9 +320,20 @@ void Runtime::UpdateActive(SceneObject& o, bool parentActive) {
             }
         }
     }
-    // Children read the state the object has now (a moment may have changed it).
-    const auto kids = o.node_.Children();
-    for (SceneNode* k : kids) UpdateActive(k->Owner(), o.activeInHierarchy_);
+    // Children read the state the object has now (a moment may have changed
+    // it), from a copy of the list, as a moment may also move them; a short
+    // list is copied to the stack.
+    const std::vector<SceneNode*>& children = o.node_.Children();
+    constexpr size_t kOnStack = 16;
+    if (children.size() <= kOnStack) {
+        std::array<SceneNode*, kOnStack> kids;
+        const size_t n = children.size();
+        std::copy(children.begin(), children.end(), kids.begin());
+        for (size_t i = 0; i < n; ++i) UpdateActive(kids[i]->Owner(), o.activeInHierarchy_);
+    } else {
+        const std::vector<SceneNode*> kids = children;
+        for (SceneNode* k : kids) UpdateActive(k->Owner(), o.activeInHierarchy_);
+    }
 }
 
 void Runtime::EnsureCreated(Component& c) {
@@ -481,8 +493,8 @@ void Runtime::FreeDestroyedObjects() {
 void Runtime::FlushDestroys() {
     // Moments run here may request more destructions: repeat (bounded).
     for (int round = 0; round < 16 && !destroyQueue_.empty(); ++round) {
-        auto queue = std::move(destroyQueue_);
-        destroyQueue_.clear();
+        std::vector<Ref<Object>> queue;
+        std::swap(queue, destroyQueue_);
         for (const Ref<Object>& r : queue) {
             Object* obj = r.Get();
             if (!obj) continue;  // gone already (a parent took it along)
@@ -498,6 +510,8 @@ void Runtime::FlushDestroys() {
             }
         }
         FreeDestroyedObjects();
+        queue.clear();
+        if (destroyQueue_.empty()) std::swap(queue, destroyQueue_);  // keep the capacity
     }
 }
 
