@@ -18,8 +18,8 @@ class Runtime;
 class Collider;
 struct Contact;
 
-// Every per-frame moment (see FrameMoments.h).
-inline constexpr uint8_t kAllFrameMoments = 7;
+// Every moment a type may override (see FrameMoments.h).
+inline constexpr uint8_t kAllFrameMoments = 127;
 
 class Component : public Object {
 public:

@@ -1,7 +1,9 @@
 #pragma once
-// Which of the per-frame moments (physics step, every frame, GUI pass) a
-// component type overrides. The runtime lists each component only for the
-// moments its type has, so a frame costs nothing for moments nobody defines.
+// Which of the per-frame moments (physics step, every frame, GUI pass) and of
+// the physics callbacks (trigger and contact begin and end) a component type
+// overrides. The runtime lists each component only for the per-frame moments
+// its type has, so a frame costs nothing for moments nobody defines, and the
+// physics world skips objects none of whose components takes a callback.
 // Found at compile time: a type that does not redeclare a moment inherits the
 // base's empty one. A moment that cannot be inspected (a private or protected
 // override) counts as present.
@@ -13,20 +15,32 @@
 
 namespace platform {
 
-enum class FrameMoment : uint8_t { PhysicsStep = 1, Frame = 2, Gui = 4 };
+enum class FrameMoment : uint8_t {
+    PhysicsStep = 1,
+    Frame = 2,
+    Gui = 4,
+    TriggerBegin = 8,
+    TriggerEnd = 16,
+    ContactBegin = 32,
+    ContactEnd = 64,
+};
 
 constexpr bool HasFrameMoment(uint8_t set, FrameMoment m) { return (set & static_cast<uint8_t>(m)) != 0; }
 
 namespace detail {
-#define PLATFORM_DETAIL_MOMENT_TRAIT(Hook)                                                          \
+#define PLATFORM_DETAIL_MOMENT_TRAIT(Hook, ...)                                                     \
     template <class T, class = void>                                                               \
     struct Overrides##Hook : std::true_type {};                                                    \
     template <class T>                                                                             \
     struct Overrides##Hook<T, std::void_t<decltype(&T::Hook)>>                                     \
-        : std::bool_constant<!std::is_same_v<decltype(&T::Hook), void (Component::*)()>> {};
+        : std::bool_constant<!std::is_same_v<decltype(&T::Hook), void (Component::*)(__VA_ARGS__)>> {};
 PLATFORM_DETAIL_MOMENT_TRAIT(OnPhysicsStep)
 PLATFORM_DETAIL_MOMENT_TRAIT(OnFrame)
 PLATFORM_DETAIL_MOMENT_TRAIT(OnGui)
+PLATFORM_DETAIL_MOMENT_TRAIT(OnTriggerBegin, Collider&)
+PLATFORM_DETAIL_MOMENT_TRAIT(OnTriggerEnd, Collider&)
+PLATFORM_DETAIL_MOMENT_TRAIT(OnContactBegin, const Contact&)
+PLATFORM_DETAIL_MOMENT_TRAIT(OnContactEnd, const Contact&)
 #undef PLATFORM_DETAIL_MOMENT_TRAIT
 }  // namespace detail
 
@@ -37,6 +51,10 @@ constexpr uint8_t FrameMomentsOf() {
     if (detail::OverridesOnPhysicsStep<T>::value) set |= static_cast<uint8_t>(FrameMoment::PhysicsStep);
     if (detail::OverridesOnFrame<T>::value) set |= static_cast<uint8_t>(FrameMoment::Frame);
     if (detail::OverridesOnGui<T>::value) set |= static_cast<uint8_t>(FrameMoment::Gui);
+    if (detail::OverridesOnTriggerBegin<T>::value) set |= static_cast<uint8_t>(FrameMoment::TriggerBegin);
+    if (detail::OverridesOnTriggerEnd<T>::value) set |= static_cast<uint8_t>(FrameMoment::TriggerEnd);
+    if (detail::OverridesOnContactBegin<T>::value) set |= static_cast<uint8_t>(FrameMoment::ContactBegin);
+    if (detail::OverridesOnContactEnd<T>::value) set |= static_cast<uint8_t>(FrameMoment::ContactEnd);
     return set;
 }
 

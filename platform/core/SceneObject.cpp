@@ -45,6 +45,8 @@ Component& SceneObject::AttachComponent(std::unique_ptr<Component> component) {
         component->frameMomentsKnown_ = true;
     }
     Component& ref = *component;
+    // Kept as an upper bound: a removed component leaves its moments here.
+    componentMoments_ |= ref.frameMoments_;
     components_.push_back(std::move(component));
     ++componentsVersion_;
     if (live_) runtime_->OnComponentAttached(ref);

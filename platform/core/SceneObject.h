@@ -57,6 +57,9 @@ public:
     // Changes whenever a component is attached or removed, so that a cache of
     // this object's components can tell it is stale.
     uint64_t ComponentsVersion() const { return componentsVersion_; }
+    // False only when no component attached so far overrides the moment
+    // (FrameMoments.h): a caller may skip the object.
+    bool MayTake(FrameMoment m) const { return HasFrameMoment(componentMoments_, m); }
 
     // First component (in order) that is a T; T may be an interface.
     template <class T>
@@ -118,6 +121,7 @@ private:
     // Slot in the scene's root list; -1 when not a root.
     long rootSlot_ = -1;
     uint64_t componentsVersion_ = 0;
+    uint8_t componentMoments_ = 0;  // moments of the components attached so far
 };
 
 template <class T>

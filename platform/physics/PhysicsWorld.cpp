@@ -783,8 +783,11 @@ void PhysicsWorld::DeliverSide(size_t k, bool sideA) {
     const bool begin = events_[k].begin;
     // A target is the collider's object or an ancestor: it can only be freed
     // together with the collider, which nulls the event.
+    const FrameMoment moment = trigger ? (begin ? FrameMoment::TriggerBegin : FrameMoment::TriggerEnd)
+                                       : (begin ? FrameMoment::ContactBegin : FrameMoment::ContactEnd);
     auto deliverTo = [&](SceneObject& target) {
         if (!target.IsAlive() || target.IsDestroyRequested() || !target.IsActiveInTree()) return;
+        if (!target.MayTake(moment)) return;  // nobody there listens
         for (size_t i = 0; !gone() && i < target.Components().size(); ++i) {
             Component* comp = target.Components()[i].get();
             if (!comp->IsAlive() || !comp->IsActiveAndEnabled()) continue;

@@ -74,6 +74,29 @@ TEST_F(PhysicsTest, AKinematicCapsuleCrossingATriggerEntersOnceAndExitsOnce) {
     EXPECT_EQ(ProbeOf("Gate").heard, (std::vector<std::string>{"enter:Mover", "exit:Mover"}));
 }
 
+namespace {
+struct InheritedProbe : Probe {};
+struct UnlistedProbe : Probe {};  // never registered
+}  // namespace
+
+TEST_F(PhysicsTest, CallbacksReachListenersAddedLaterWhereverTheirOverrideLives) {
+    // Neither object listens at first; listeners join before the crossing.
+    Load(R"({"name": "Mover", "position": [-3, 0, 0], "components": [
+            {"type": "Platform.CapsuleCollider", "radius": 0.5, "height": 2},
+            {"type": "Platform.RigidBody", "isKinematic": true}]},
+        {"name": "Gate", "components": [{"type": "Platform.BoxCollider", "size": [1, 2, 4], "isTrigger": true}]})");
+    Step();
+    InheritedProbe& mover = Obj("Mover").AddComponent<InheritedProbe>();
+    // Attached without its static type, of a type the registry does not know.
+    auto& gate = static_cast<Probe&>(Obj("Gate").AttachComponent(std::make_unique<UnlistedProbe>()));
+    for (int i = 0; i < 60; ++i) {
+        Obj("Mover").Node().Translate({0.1f, 0, 0});
+        Step();
+    }
+    EXPECT_EQ(mover.heard, (std::vector<std::string>{"enter:Gate", "exit:Gate"}));
+    EXPECT_EQ(gate.heard, (std::vector<std::string>{"enter:Mover", "exit:Mover"}));
+}
+
 TEST_F(PhysicsTest, ASolidContactBeginsOnceWhileTouchingAndEndsOnSeparation) {
     Load(std::string(kMover) + R"(, {"name": "Wall", "position": [0, 0, 0], "components": [
         {"type": "Platform.BoxCollider", "size": [1, 4, 4]}, {"type": "Test.Probe"}]})");
