@@ -362,16 +362,20 @@ void EditSession::SetField(const EntryPath& path, const ComponentView& component
 EntryPath EditSession::Add(const EntryPath& parent, Json entry, const std::string& label) {
     EntryPath path = parent;
     path.push_back(doc_.ChildCount(parent));
+    return InsertEntry(path, std::move(entry), label);
+}
+
+EntryPath EditSession::InsertEntry(const EntryPath& at, Json entry, std::string label) {
     EditCommand c;
-    c.label = label;
+    c.label = std::move(label);
     EntryChange ch;
     ch.op = EntryChange::Op::Insert;
-    ch.path = path;
+    ch.path = at;
     ch.after = std::move(entry);
     c.changes.push_back(std::move(ch));
-    c.selectionAfter = path;
+    c.selectionAfter = at;
     Commit(std::move(c));
-    return path;
+    return at;
 }
 
 EntryPath EditSession::AddFromTemplate(const EntryPath& parent, const std::string& templatePath,
@@ -411,16 +415,7 @@ EntryPath EditSession::Duplicate(const EntryPath& path, float offsetX) {
     }
     EntryPath at = path;
     ++at.back();
-    EditCommand c;
-    c.label = "Duplicate " + DisplayName(path);
-    EntryChange ch;
-    ch.op = EntryChange::Op::Insert;
-    ch.path = at;
-    ch.after = std::move(copy);
-    c.changes.push_back(std::move(ch));
-    c.selectionAfter = at;
-    Commit(std::move(c));
-    return at;
+    return InsertEntry(at, std::move(copy), "Duplicate " + DisplayName(path));
 }
 
 void EditSession::Delete(const EntryPath& path) {

@@ -98,6 +98,8 @@ public:
 private:
     void Commit(EditCommand command);
     void ReplaceEntry(const EntryPath& path, Json after, const std::string& label);
+    // One undoable insertion of entry at `at`, which it selects.
+    EntryPath InsertEntry(const EntryPath& at, Json entry, std::string label);
     Json TemplateKey(const Json& entry, const std::string& key, int depth);
 
     SceneDocument doc_;
