@@ -626,16 +626,16 @@ void AnimationSystem::OnLateFrame(float dt) {
                 const size_t bytes = next->nodes_.size() * sizeof(next->nodes_[0]);
                 for (size_t b = 0; b < bytes && b < 512; b += 64) __builtin_prefetch(first + b);
             }
-        // The moved nodes of the next one (their bindings asked for earlier).
+        // The moved nodes of the next one (their bindings asked for earlier):
+        // the life token, and the object's first lines, where its node lies.
+        // Addresses only: an object may be gone, nothing of it is read here.
         if (i + 1 < animators_.size())
             if (const Animator* next = animators_[i + 1])
                 for (const auto& nb : next->nodes_) {
                     __builtin_prefetch(nb.node.LifeRef().get());
-                    if (const SceneObject* o = nb.node.Raw()) {
-                        const char* n = reinterpret_cast<const char*>(&o->Node());
-                        __builtin_prefetch(n);
-                        __builtin_prefetch(n + 64);
-                    }
+                    const char* o = reinterpret_cast<const char*>(nb.node.Raw());
+                    if (!o) continue;
+                    for (size_t b = 0; b < 192; b += 64) __builtin_prefetch(o + b);
                 }
         if (Animator* a = animators_[i]) a->Update(dt);
     }
