@@ -1,7 +1,6 @@
 #include "platform/core/Behaviour.h"
 
-#include <algorithm>
-
+#include "platform/core/ForEachOfCopy.h"
 #include "platform/core/Runtime.h"
 
 namespace platform {
@@ -9,18 +8,9 @@ namespace platform {
 namespace {
 
 // Stops each of the handles (stopping one may start or stop others, which
-// changes the list); a few are copied on the stack.
+// changes the list).
 void StopEach(RoutineScheduler& scheduler, const std::vector<RoutineHandle>& handles) {
-    constexpr size_t kOnStack = 8;
-    if (handles.size() <= kOnStack) {
-        RoutineHandle copy[kOnStack];
-        const size_t n = handles.size();
-        std::copy(handles.begin(), handles.end(), copy);
-        for (size_t i = 0; i < n; ++i) scheduler.Stop(copy[i]);
-        return;
-    }
-    const std::vector<RoutineHandle> copy = handles;
-    for (auto h : copy) scheduler.Stop(h);
+    ForEachOfCopy(handles, [&](RoutineHandle h) { scheduler.Stop(h); });
 }
 
 }  // namespace

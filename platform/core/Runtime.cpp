@@ -1,11 +1,11 @@
 #include "platform/core/Runtime.h"
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <filesystem>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/ForEachOfCopy.h"
 #include "platform/core/PointerRecorder.h"
 #include "platform/core/JsonFile.h"
 #include "platform/core/LoadContext.h"
@@ -321,19 +321,8 @@ void Runtime::UpdateActive(SceneObject& o, bool parentActive) {
         }
     }
     // Children read the state the object has now (a moment may have changed
-    // it), from a copy of the list, as a moment may also move them; a short
-    // list is copied to the stack.
-    const std::vector<SceneNode*>& children = o.node_.Children();
-    constexpr size_t kOnStack = 16;
-    if (children.size() <= kOnStack) {
-        std::array<SceneNode*, kOnStack> kids;
-        const size_t n = children.size();
-        std::copy(children.begin(), children.end(), kids.begin());
-        for (size_t i = 0; i < n; ++i) UpdateActive(kids[i]->Owner(), o.activeInHierarchy_);
-    } else {
-        const std::vector<SceneNode*> kids = children;
-        for (SceneNode* k : kids) UpdateActive(k->Owner(), o.activeInHierarchy_);
-    }
+    // it), from a copy of the list, as a moment may also move them.
+    ForEachOfCopy(o.node_.Children(), [&](SceneNode* k) { UpdateActive(k->Owner(), o.activeInHierarchy_); });
 }
 
 void Runtime::EnsureCreated(Component& c) {

@@ -12,14 +12,15 @@ namespace platform {
 
 namespace {
 
+template <class T>
 struct Range {
     const char* name;
-    float NavSettings::*value;
-    float min, max;
+    T NavSettings::*value;
+    T min, max;
 };
 
-// One table for the file reader and the in-code check.
-constexpr Range kRanges[] = {
+// One table per kind for the file reader and the in-code check.
+constexpr Range<float> kRanges[] = {
     {"agentRadius", &NavSettings::agentRadius, 0.0f, 50.0f},
     {"agentHeight", &NavSettings::agentHeight, 0.01f, 100.0f},
     {"maxClimb", &NavSettings::maxClimb, 0.0f, 100.0f},
@@ -30,14 +31,8 @@ constexpr Range kRanges[] = {
     {"maxEdgeLength", &NavSettings::maxEdgeLength, 0.0f, 1000.0f},
     {"detailSampleDistance", &NavSettings::detailSampleDistance, 1.0f, 1000.0f},
 };
-
-struct WholeRange {
-    const char* name;
-    int NavSettings::*value;
-    int min, max;
-};
-
-constexpr WholeRange kWholeRanges[] = {
+// Whole numbers: counts and levels.
+constexpr Range<int> kWholeRanges[] = {
     {"crowdedAgents", &NavSettings::crowdedAgents, 0, 4096},
     {"crowdedAvoidanceQuality", &NavSettings::crowdedAvoidanceQuality, 0, 3},
 };
@@ -45,26 +40,43 @@ constexpr WholeRange kWholeRanges[] = {
 // Recast erodes by a byte-sized distance of twice the radius in cells.
 constexpr float kMaxRadiusCells = 127.0f;
 
-std::string Number(float v) {
+template <class T>
+std::string Number(T v) {
     std::ostringstream s;
     s << v;
     return s.str();
 }
 
+template <class T>
+std::string Between(const Range<T>& r) {
+    return "must be between " + Number(r.min) + " and " + Number(r.max);
+}
+
+// Checked as a double: a conversion of 1e300 to the field's type is undefined.
+template <class T>
+bool InRange(const Range<T>& r, double v) {
+    return v >= static_cast<double>(r.min) && v <= static_cast<double>(r.max);
+}
+
+template <class T, size_t N>
+const Range<T>* Find(const Range<T> (&table)[N], const std::string& name) {
+    for (const Range<T>& r : table)
+        if (name == r.name) return &r;
+    return nullptr;
+}
+
+template <class T, size_t N>
+std::optional<NavSettings::Problem> FirstOutOfRange(const NavSettings& s, const Range<T> (&table)[N]) {
+    for (const Range<T>& r : table)
+        if (!InRange(r, static_cast<double>(s.*r.value))) return NavSettings::Problem{std::string("/") + r.name, Between(r)};
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<NavSettings::Problem> NavSettings::Check() const {
-    for (const Range& r : kRanges) {
-        const float v = this->*r.value;
-        if (!(v >= r.min && v <= r.max))
-            return Problem{std::string("/") + r.name, "must be between " + Number(r.min) + " and " + Number(r.max)};
-    }
-    for (const WholeRange& r : kWholeRanges) {
-        const int v = this->*r.value;
-        if (v < r.min || v > r.max)
-            return Problem{std::string("/") + r.name,
-                           "must be between " + std::to_string(r.min) + " and " + std::to_string(r.max)};
-    }
+    if (auto problem = FirstOutOfRange(*this, kRanges)) return problem;
+    if (auto problem = FirstOutOfRange(*this, kWholeRanges)) return problem;
     if (std::ceil(agentRadius / cellSize) > kMaxRadiusCells)
         return Problem{"/agentRadius", "must be at most " + Number(kMaxRadiusCells) + " cells of cellSize (" +
                                            Number(cellSize * kMaxRadiusCells) + ")"};
@@ -77,29 +89,20 @@ void NavSettings::Load(const nlohmann::json& j, const std::string& file) {
     if (!j.is_object()) throw DataFileError(file, "/", "expected an object");
     NavSettings s = *this;
     for (auto it = j.begin(); it != j.end(); ++it) {
-        const Range* r = nullptr;
-        for (const Range& candidate : kRanges)
-            if (it.key() == candidate.name) r = &candidate;
-        const WholeRange* whole = nullptr;
-        for (const WholeRange& candidate : kWholeRanges)
-            if (it.key() == candidate.name) whole = &candidate;
-        if (!r && !whole) throw DataFileError(file, "/" + it.key(), "unknown setting");
-        if (!it->is_number()) throw DataFileError(file, "/" + it.key(), "expected a number");
-        if (whole) {
-            const double v = it->get<double>();
-            if (!(v >= whole->min && v <= whole->max))
-                throw DataFileError(file, "/" + it.key(),
-                                    "must be between " + std::to_string(whole->min) + " and " +
-                                        std::to_string(whole->max));
-            if (v != std::floor(v)) throw DataFileError(file, "/" + it.key(), "must be a whole number");
-            s.*whole->value = static_cast<int>(v);
-            continue;
-        }
-        // Range-checked as a double: a float conversion of 1e300 is undefined.
+        const std::string field = "/" + it.key();
+        const Range<float>* real = Find(kRanges, it.key());
+        const Range<int>* whole = Find(kWholeRanges, it.key());
+        if (!real && !whole) throw DataFileError(file, field, "unknown setting");
+        if (!it->is_number()) throw DataFileError(file, field, "expected a number");
         const double v = it->get<double>();
-        if (!(v >= r->min && v <= r->max))
-            throw DataFileError(file, "/" + it.key(), "must be between " + Number(r->min) + " and " + Number(r->max));
-        s.*r->value = static_cast<float>(v);
+        if (real) {
+            if (!InRange(*real, v)) throw DataFileError(file, field, Between(*real));
+            s.*real->value = static_cast<float>(v);
+        } else {
+            if (!InRange(*whole, v)) throw DataFileError(file, field, Between(*whole));
+            if (v != std::floor(v)) throw DataFileError(file, field, "must be a whole number");
+            s.*whole->value = static_cast<int>(v);
+        }
     }
     if (auto problem = s.Check()) throw DataFileError(file, problem->field, problem->text);
     *this = s;

@@ -551,11 +551,32 @@ void PhysicsWorld::SenseTriggers() {
         cell = std::max(cell, s->geometry_.radius);
     }
     cell = std::max(cell + kTouchDistance, 0.25f);
+    const SensorGrid grid = BuildSensorGrid(wanted, cell);
 
+    for (size_t i = 0; i < sensors_.size(); ++i) {
+        Collider& s = *sensors_[i];
+        FindPartners(s, grid);
+        MergeSensed(s);
+
+        const uint32_t group = GroupOf(s), mask = MaskOf(s);
+        if ((mask & sensorLayers_) == 0) continue;
+        for (size_t j = i + 1; j < sensors_.size(); ++j) {
+            Collider& t = *sensors_[j];
+            if ((GroupOf(t) & mask) == 0 || (MaskOf(t) & group) == 0 || !Allowed(s, t)) continue;
+            const float both = s.geometry_.radius + t.geometry_.radius + kTouchDistance;
+            const glm::vec3 d = t.worldCenter_ - s.worldCenter_;
+            if (glm::dot(d, d) <= both * both) Touching(s, t, nullptr);
+        }
+    }
+}
+
+// Sorts the colliders on the wanted layers (spheres aside) into the grid's
+// cells, or onto the list of those wider than a cell.
+PhysicsWorld::SensorGrid PhysicsWorld::BuildSensorGrid(uint32_t wanted, float cell) {
+    SensorGrid out;
+    out.cell = cell;
     partners_.clear();
     wide_.clear();
-    uint32_t present = 0;  // layers with colliders in the grid
-    float widest = 0.0f;   // of those, across the ground plane
     for (Collider* c : colliders_) {
         if (c->sensorIndex_ >= 0 || (GroupOf(*c) & wanted) == 0) continue;
         const ColliderGeometry& g = c->geometry_;
@@ -576,11 +597,12 @@ void PhysicsWorld::SenseTriggers() {
         item.mask = MaskOf(*c);
         item.body = c->body_;
         item.collider = c;
-        present |= 1u << item.layer;
-        widest = std::max(widest, extent);
+        out.present |= 1u << item.layer;
+        out.widest = std::max(out.widest, extent);
         partners_.push_back(item);
     }
 
+    // Counted into their cells, then laid out cell by cell.
     size_t size = 16;
     while (size < partners_.size() * 2) size *= 2;
     grid_.assign(size, GridCell{});
@@ -604,46 +626,38 @@ void PhysicsWorld::SenseTriggers() {
         GridCell& g = grid_[partnerSlot_[i]];
         gridItems_[g.start + g.fill++] = partners_[i];
     }
+    return out;
+}
 
-    for (size_t i = 0; i < sensors_.size(); ++i) {
-        Collider& s = *sensors_[i];
-        const glm::vec3 centre = s.worldCenter_;
-        const float reach = s.geometry_.radius + kTouchDistance;
-        const uint32_t group = GroupOf(s), mask = MaskOf(s);
-        touchingNow_.clear();
-        const float range = reach + widest;
-        const int32_t x0 = GridCoordinate(centre.x - range, cell), x1 = GridCoordinate(centre.x + range, cell);
-        const int32_t z0 = GridCoordinate(centre.z - range, cell), z1 = GridCoordinate(centre.z + range, cell);
-        for (uint32_t layers = mask & present; layers != 0; layers &= layers - 1) {
-            const uint32_t layer = static_cast<uint32_t>(std::countr_zero(layers));
-            for (int32_t x = x0; x <= x1; ++x)
-                for (int32_t z = z0; z <= z1; ++z) {
-                    const GridCell& g = grid_[GridSlot(GridKey(x, z), layer)];
-                    for (uint32_t k = 0; k < g.count; ++k) {
-                        const GridItem& item = gridItems_[g.start + k];
-                        if ((item.mask & group) == 0 || (item.body && item.body == s.body_)) continue;
-                        const bool touches =
-                            item.box ? Reaches(*item.collider, centre, reach)
-                                     : RoundShapeReaches(centre, reach, item.centre, item.axis, item.halfHeight,
-                                                         item.radius);
-                        if (touches) touchingNow_.emplace_back(item.collider->id_, item.collider);
-                    }
-                }
-        }
-        for (Collider* c : wide_) {
-            if ((GroupOf(*c) & mask) == 0 || (MaskOf(*c) & group) == 0 || !Allowed(s, *c)) continue;
-            if (Reaches(*c, centre, reach)) touchingNow_.emplace_back(c->id_, c);
-        }
-        MergeSensed(s);
-
-        if ((mask & sensorLayers_) == 0) continue;
-        for (size_t j = i + 1; j < sensors_.size(); ++j) {
-            Collider& t = *sensors_[j];
-            if ((GroupOf(t) & mask) == 0 || (MaskOf(t) & group) == 0 || !Allowed(s, t)) continue;
-            const float both = s.geometry_.radius + t.geometry_.radius + kTouchDistance;
-            const glm::vec3 d = t.worldCenter_ - s.worldCenter_;
-            if (glm::dot(d, d) <= both * both) Touching(s, t, nullptr);
-        }
+// The colliders within the sphere's reach this step, into touchingNow_: the
+// grid's cells its reach can meet on the layers it pairs with, and the wide
+// ones.
+void PhysicsWorld::FindPartners(const Collider& s, const SensorGrid& grid) {
+    const glm::vec3 centre = s.worldCenter_;
+    const float reach = s.geometry_.radius + kTouchDistance;
+    const uint32_t group = GroupOf(s), mask = MaskOf(s);
+    touchingNow_.clear();
+    const float range = reach + grid.widest;
+    const int32_t x0 = GridCoordinate(centre.x - range, grid.cell), x1 = GridCoordinate(centre.x + range, grid.cell);
+    const int32_t z0 = GridCoordinate(centre.z - range, grid.cell), z1 = GridCoordinate(centre.z + range, grid.cell);
+    auto test = [&](const GridItem& item) {
+        if ((item.mask & group) == 0 || (item.body && item.body == s.body_)) return;
+        const bool touches = item.box ? Reaches(*item.collider, centre, reach)
+                                      : RoundShapeReaches(centre, reach, item.centre, item.axis, item.halfHeight,
+                                                          item.radius);
+        if (touches) touchingNow_.emplace_back(item.collider->id_, item.collider);
+    };
+    for (uint32_t layers = mask & grid.present; layers != 0; layers &= layers - 1) {
+        const uint32_t layer = static_cast<uint32_t>(std::countr_zero(layers));
+        for (int32_t x = x0; x <= x1; ++x)
+            for (int32_t z = z0; z <= z1; ++z) {
+                const GridCell& g = grid_[GridSlot(GridKey(x, z), layer)];
+                for (uint32_t k = 0; k < g.count; ++k) test(gridItems_[g.start + k]);
+            }
+    }
+    for (Collider* c : wide_) {
+        if ((GroupOf(*c) & mask) == 0 || (MaskOf(*c) & group) == 0 || !Allowed(s, *c)) continue;
+        if (Reaches(*c, centre, reach)) touchingNow_.emplace_back(c->id_, c);
     }
 }
 

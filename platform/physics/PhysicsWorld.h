@@ -146,6 +146,13 @@ private:
     void RemoveSensor(Collider& c);
     // Pairs of the moving trigger spheres touching this step.
     void SenseTriggers();
+    struct SensorGrid {
+        float cell = 0.0f;     // width of a cell
+        uint32_t present = 0;  // layers with colliders in the grid
+        float widest = 0.0f;   // of those, across the ground plane
+    };
+    SensorGrid BuildSensorGrid(uint32_t wantedLayers, float cell);
+    void FindPartners(const Collider& sensor, const SensorGrid& grid);
     static bool Reaches(const Collider& c, const glm::vec3& centre, float reach);
     size_t GridSlot(uint64_t key, uint32_t layer) const;
     // x and y touch this step: keep their pair (or begin it).
