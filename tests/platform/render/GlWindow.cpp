@@ -6,6 +6,10 @@
 
 // SDL keeps a D-Bus connection for the screensaver until exit.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+// The GL driver's dynamic TLS can trip the runtime's __tls_get_addr
+// interceptor and crash the leak checker at exit (see the game's
+// app/sanitizer/LeakSuppressions.cpp).
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
 
 namespace rendertest {
 
