@@ -102,7 +102,7 @@ void Animator::SetController(AnimationController* controller) {
     time_ = nextTime_ = 0.0;
     fadeElapsed_ = fadeDuration_ = 0.0f;
     values_.clear();
-    scripts_.clear();
+    for (auto& perState : scripts_) perState.clear();  // the lists keep their room
     receiversValid_ = false;
     // Poses of the old controller's nodes go back to where they were.
     ReleasePose();

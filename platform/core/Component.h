@@ -63,6 +63,7 @@ public:
 private:
     friend class Runtime;
     friend class SceneObject;
+    friend class CopyPool;
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;

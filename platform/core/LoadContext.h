@@ -3,6 +3,7 @@
 // messages), the objects it defines by id, and the reference fixes that run
 // once the whole tree exists.
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -72,17 +73,35 @@ private:
 };
 
 // Maps objects of a copied subtree to their copies, so references inside the
-// copy point at the copy's own objects; references outside are kept.
+// copy point at the copy's own objects; references outside are kept. A flat
+// list sorted on first look-up: Clear keeps its room, so a context that is
+// reused (a pool resetting its copies) allocates nothing once it has grown.
 class CopyContext {
 public:
-    void Map(const Object* source, Object* copy) { map_[source] = copy; }
+    // Each source is mapped once.
+    void Map(const Object* source, Object* copy) {
+        pairs_.push_back({source, copy});
+        sorted_ = false;
+    }
     Object* Find(const Object* source) const {
-        auto it = map_.find(source);
-        return it == map_.end() ? nullptr : it->second;
+        if (!sorted_) {
+            std::sort(pairs_.begin(), pairs_.end(),
+                             [](const Pair& a, const Pair& b) { return a.first < b.first; });
+            sorted_ = true;
+        }
+        auto it = std::lower_bound(pairs_.begin(), pairs_.end(), source,
+                                   [](const Pair& p, const Object* s) { return p.first < s; });
+        return it == pairs_.end() || it->first != source ? nullptr : it->second;
+    }
+    void Clear() {
+        pairs_.clear();
+        sorted_ = true;
     }
 
 private:
-    std::unordered_map<const Object*, Object*> map_;
+    using Pair = std::pair<const Object*, Object*>;
+    mutable std::vector<Pair> pairs_;
+    mutable bool sorted_ = true;
 };
 
 }  // namespace platform

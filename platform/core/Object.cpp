@@ -10,4 +10,10 @@ Object::Object() : life_(std::make_shared<LifeToken>()), id_(g_nextInstanceId++)
 
 Object::~Object() { life_->alive = false; }
 
+void Object::Renew() {
+    life_->alive = false;
+    life_ = std::make_shared<LifeToken>();
+    id_ = g_nextInstanceId++;
+}
+
 }  // namespace platform

@@ -34,6 +34,10 @@ public:
 
     // Engine only: the object's owner calls these while destroying it.
     void MarkDestroyRequested() { life_->destroyRequested = true; }
+    // Engine only, for a pooled copy kept instead of destroyed: the old
+    // identity ends as if destroyed (handles to it compare equal to nullptr)
+    // and the object lives on under a new one and a new instance id.
+    void Renew();
     void MarkDead() { life_->alive = false; }
 
 private:

@@ -32,6 +32,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)), random_
     routines_ = std::make_unique<RoutineScheduler>(time_, log_);
     assets_ = std::make_unique<AssetStore>(*this, options_.assetRoot);
     templates_ = std::make_unique<TemplateLibrary>(*this);
+    pool_ = std::make_unique<CopyPool>(*this);
     persistent_ = std::make_unique<Scene>("KeepAcrossLoads");
     previous_ = g_current;
     g_current = this;
@@ -48,11 +49,13 @@ Runtime::~Runtime() {
     };
     teardown(active_.get());
     teardown(persistent_.get());
+    pool_->Clear();
     FreeDestroyedObjects();
     for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) it->reset();
     objects_.clear();
     for (auto it = subsystems_.rbegin(); it != subsystems_.rend(); ++it) it->system.reset();
     subsystems_.clear();
+    pool_.reset();
     templates_.reset();
     assets_.reset();
     routines_.reset();
@@ -135,9 +138,12 @@ void Runtime::ReplaceScene(const std::string& name, std::vector<std::unique_ptr<
             InvokeGuarded("scene unloading", [&] { entry.system->OnSceneUnloading(s); });
         }
         auto oldRoots = active_->Roots();
+        unloadingScene_ = true;
         for (SceneObject* r : oldRoots) {
             if (r->IsAlive()) DestroyObjectNow(*r, true);
         }
+        pool_->Clear();
+        unloadingScene_ = false;
         FreeDestroyedObjects();
         // Requests made by the old scene for its own objects are void now.
         destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
@@ -404,6 +410,7 @@ void Runtime::DestroyComponentNow(Component& c) {
 
 void Runtime::DestroyObjectNow(SceneObject& o, bool detachFromParent) {
     if (!o.IsAlive()) return;
+    if (o.pooledFrom_ && !tearingDown_ && !unloadingScene_ && pool_->Park(o)) return;
     o.MarkDestroyRequested();
     // Children first. Index walk, repeated while it finds a live child: a
     // moment may add or move children meanwhile, and every child still
@@ -542,9 +549,11 @@ void Runtime::ForEachListed(size_t list, const char* moment, F&& call) {
 // ---- frame --------------------------------------------------------------
 
 void Runtime::RunPendingStarts() {
-    // Components enabled during this step start next frame.
-    auto queue = std::move(startQueue_);
-    startQueue_.clear();
+    // Components enabled during this step start next frame. Both lists keep
+    // their room from frame to frame.
+    std::vector<Ref<Component>>& queue = startScratch_;
+    queue.clear();
+    std::swap(queue, startQueue_);
     for (const Ref<Component>& r : queue) {
         Component* c = r.Get();
         if (!c) continue;

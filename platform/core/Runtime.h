@@ -21,6 +21,7 @@
 
 #include "platform/core/AssetStore.h"
 #include "platform/core/Component.h"
+#include "platform/core/CopyPool.h"
 #include "platform/core/Device.h"
 #include "platform/core/FrameProfile.h"
 #include "platform/core/Log.h"
@@ -129,6 +130,9 @@ public:
     template <class T>
     T& Copy(const T& component, SceneObject* parent = nullptr);
 
+    // Copies kept for reuse (CopyPool.h).
+    CopyPool& Pool() { return *pool_; }
+
     // Requests destruction at the end of the frame (objects: with children).
     void Destroy(Object* object);
     void Destroy(Object& object) { Destroy(&object); }
@@ -191,6 +195,7 @@ public:
     size_t ObjectCount() const { return objects_.size(); }
 
 private:
+    friend class CopyPool;
     void CreateAndEnable(SceneObject& o);
     void UpdateActive(SceneObject& o, bool parentActive);
     void NotifyEnable(Component& c);
@@ -224,6 +229,7 @@ private:
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<AssetStore> assets_;
     std::unique_ptr<TemplateLibrary> templates_;
+    std::unique_ptr<CopyPool> pool_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
@@ -244,6 +250,7 @@ private:
     std::vector<SceneObject*> freeQueue_;
     std::vector<SceneObject*> freeScratch_;
     std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<Component>> startScratch_;
     std::vector<Ref<Object>> destroyQueue_;
     struct PendingLoad {
         std::string name;
@@ -261,6 +268,7 @@ private:
     bool appPaused_ = false;
     bool quitRequested_ = false;
     bool tearingDown_ = false;
+    bool unloadingScene_ = false;  // the old scene is torn down: nothing is parked
     bool profiling_ = false;
     FrameProfile profile_;
     Runtime* previous_ = nullptr;

@@ -19,6 +19,7 @@ public:
 private:
     friend class Runtime;
     friend class SceneObject;
+    friend class CopyPool;
     // Each root knows its slot, so leaving the list costs O(1): the slot is
     // cleared and the list is compacted once, on the next read. A mass
     // destruction thus stays linear and keeps the order of the rest.

@@ -101,6 +101,7 @@ public:
 private:
     friend class Runtime;
     friend class Scene;
+    friend class CopyPool;
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
     template <class T>
@@ -122,6 +123,8 @@ private:
     long rootSlot_ = -1;
     uint64_t componentsVersion_ = 0;
     uint8_t componentMoments_ = 0;  // moments of the components attached so far
+    // A copy from the runtime's pool: its source's instance id (0: none).
+    uint64_t pooledFrom_ = 0;
 };
 
 template <class T>
