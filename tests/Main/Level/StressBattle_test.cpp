@@ -37,10 +37,14 @@ TEST(StressBattle, AHundredCharactersFightDieAndStrikeHubsWithoutAnErrorOrAGrowi
         EXPECT_GT(struck(), 0) << "characters reach a hub and strike it";
         EXPECT_GE(settled, 0);
         // With many more released than alive, the scene stays the size it
-        // had once the first hundred were out (their dust clouds aside).
+        // had once the first hundred were out (their dust clouds aside), and
+        // the looks the dead left for reuse stay fewer than the living wear.
         EXPECT_GT(battle.Released(0) + battle.Released(1), 130);
         ASSERT_GT(filled, emptyField);
-        EXPECT_LE(rt.ObjectCount(), emptyField + (filled - emptyField) * 3 / 2);
+        const size_t parked = rt.Pool().ParkedObjects();
+        EXPECT_GT(parked, 0u) << "the dead's looks are kept";
+        EXPECT_LE(rt.ObjectCount() - parked, emptyField + (filled - emptyField) * 3 / 2);
+        EXPECT_LE(parked, filled - emptyField);
         EXPECT_TRUE(battle.Problems().empty()) << battle.Problems().front();
     }
     EXPECT_TRUE(chain.expired()) << "the hub chains go with the scene";

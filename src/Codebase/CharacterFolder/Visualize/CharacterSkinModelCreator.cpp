@@ -68,7 +68,8 @@ void CharacterSkinModelCreator::CreateModel(int32_t power) {
         _currentModel = made->second;
         _currentModel->SetActive(true);
     } else {
-        platform::SceneObject& model = GetRuntime().Copy(*source, &Owner());
+        // Taken from the pool: a dying character's looks go back to it.
+        platform::SceneObject& model = GetRuntime().Pool().Take(*source, &Owner());
         _currentModel = platform::Ref<platform::SceneObject>(&model);
         // Replaces an entry whose model was destroyed.
         _models[index] = _currentModel;
