@@ -1,24 +1,13 @@
 #include "platform/core/Behaviour.h"
 
-#include "platform/core/ForEachOfCopy.h"
 #include "platform/core/Runtime.h"
 
 namespace platform {
 
-namespace {
-
-// Stops each of the handles (stopping one may start or stop others, which
-// changes the list).
-void StopEach(RoutineScheduler& scheduler, const std::vector<RoutineHandle>& handles) {
-    ForEachOfCopy(handles, [&](RoutineHandle h) { scheduler.Stop(h); });
-}
-
-}  // namespace
-
 Behaviour::~Behaviour() {
     // Freed without the normal teardown (a runtime shutting down): routines
     // must not outlive their host.
-    if (!routines_.empty() && HasOwner()) StopEach(Owner().GetRuntime().Routines(), routines_);
+    if (firstRoutine_ != UINT32_MAX && HasOwner()) Owner().GetRuntime().Routines().ForgetHost(*this);
 }
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
@@ -30,7 +19,7 @@ void Behaviour::StopRoutine(RoutineHandle handle) {
 }
 
 void Behaviour::StopAllRoutines() {
-    if (!routines_.empty()) StopEach(GetRuntime().Routines(), routines_);
+    if (firstRoutine_ != UINT32_MAX) GetRuntime().Routines().StopAllOf(*this);
 }
 
 bool Behaviour::IsRoutineRunning(RoutineHandle handle) const { return GetRuntime().Routines().IsRunning(handle); }

@@ -3,7 +3,7 @@
 // object is deactivated or destroyed (disabling the component alone does not
 // stop them).
 
-#include <vector>
+#include <cstdint>
 
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
@@ -22,7 +22,8 @@ public:
 
 private:
     friend class RoutineScheduler;
-    std::vector<RoutineHandle> routines_;
+    // First of this host's running routines (the scheduler chains the rest).
+    uint32_t firstRoutine_ = UINT32_MAX;
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/core/RoutineScheduler.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Log.h"
@@ -43,9 +44,53 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Behaviour* host) {
     h.promise().slot = index;
     ++activeCount_;
     const RoutineHandle handle{index, s.generation};
-    if (host) host->routines_.push_back(handle);
+    if (host) LinkToHost(index, *host);
     Step(index);
     return handle;
+}
+
+void RoutineScheduler::LinkToHost(uint32_t index, Behaviour& host) {
+    Slot& s = slots_[index];
+    s.prevOfHost = kNoSlot;
+    s.nextOfHost = host.firstRoutine_;
+    if (host.firstRoutine_ != kNoSlot) slots_[host.firstRoutine_].prevOfHost = index;
+    host.firstRoutine_ = index;
+}
+
+void RoutineScheduler::UnlinkFromHost(uint32_t index) {
+    Slot& s = slots_[index];
+    if (s.prevOfHost != kNoSlot)
+        slots_[s.prevOfHost].nextOfHost = s.nextOfHost;
+    else
+        s.host->firstRoutine_ = s.nextOfHost;
+    if (s.nextOfHost != kNoSlot) slots_[s.nextOfHost].prevOfHost = s.prevOfHost;
+    s.prevOfHost = s.nextOfHost = kNoSlot;
+    s.host = nullptr;
+}
+
+void RoutineScheduler::StopAllOf(Behaviour& host) {
+    // Stopping one may start or stop others: the handles are taken first.
+    // The chain runs newest first; they are stopped oldest first, the order
+    // they were started in (which decides the order slots are reused in).
+    constexpr size_t kOnStack = 16;
+    std::array<RoutineHandle, kOnStack> onStack;
+    std::vector<RoutineHandle> more;
+    size_t n = 0;
+    for (uint32_t i = host.firstRoutine_; i != kNoSlot; i = slots_[i].nextOfHost) {
+        const RoutineHandle h{i, slots_[i].generation};
+        if (n < kOnStack)
+            onStack[n++] = h;
+        else
+            more.push_back(h);
+    }
+    for (auto it = more.rbegin(); it != more.rend(); ++it) Stop(*it);
+    for (size_t k = n; k-- > 0;) Stop(onStack[k]);
+}
+
+void RoutineScheduler::ForgetHost(Behaviour& host) {
+    StopAllOf(host);
+    // A routine stopping itself ends once its step suspends, after its host.
+    while (host.firstRoutine_ != kNoSlot) UnlinkFromHost(host.firstRoutine_);
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
@@ -143,15 +188,10 @@ void RoutineScheduler::Finish(uint32_t index) {
     Slot& s = slots_[index];
     if (!s.active) return;
     Routine::Handle h = s.handle;
-    const RoutineHandle handle{index, s.generation};
     s.active = false;
     s.handle = {};
     ++s.generation;
-    if (s.host) {
-        auto& list = s.host->routines_;
-        list.erase(std::remove(list.begin(), list.end(), handle), list.end());
-        s.host = nullptr;
-    }
+    if (s.host) UnlinkFromHost(index);
     --activeCount_;
     free_.push_back(index);
     // Destroying the frame runs destructors of the routine's locals, which may

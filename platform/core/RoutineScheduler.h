@@ -24,6 +24,10 @@ public:
     RoutineHandle Start(Routine routine, Behaviour* host);
     // Does nothing for a finished, stopped or unknown handle.
     void Stop(RoutineHandle handle);
+    // Stops every routine host runs now (not those that stopping them starts).
+    void StopAllOf(Behaviour& host);
+    // The host is going away: its routines are stopped and forget it.
+    void ForgetHost(Behaviour& host);
     bool IsRunning(RoutineHandle handle) const;
     // Resumes every routine whose wait is over.
     void Update();
@@ -41,6 +45,10 @@ private:
         uint64_t resumeFrame = 0;
         Routine::Handle handle{};
         Behaviour* host = nullptr;
+        // The host's routines are chained through their slots, so starting
+        // and ending one allocates nothing.
+        uint32_t prevOfHost = kNoSlot;
+        uint32_t nextOfHost = kNoSlot;
         RoutineHandle waitingOn{};
         uint32_t generation = 1;
         RoutineWait wait = RoutineWait::None;
@@ -49,7 +57,10 @@ private:
         bool stopRequested = false;
     };
 
+    static constexpr uint32_t kNoSlot = UINT32_MAX;
     bool IsDue(const Slot& s) const;
+    void LinkToHost(uint32_t index, Behaviour& host);
+    void UnlinkFromHost(uint32_t index);
     // Resumes the slot once; finishes it if it ended, failed or was stopped.
     void Step(uint32_t index);
     void Finish(uint32_t index);

@@ -119,6 +119,24 @@ TEST_F(Routines, StopAllEndsEveryRoutineOfItsHostHoweverMany) {
     }
 }
 
+TEST_F(Routines, StopAllEndsThemInTheOrderTheyStarted) {
+    struct Noted {
+        std::vector<int>& out;
+        int id;
+        ~Noted() { out.push_back(id); }
+    };
+    std::vector<int> ended;
+    auto held = [&](int id) -> platform::Routine {
+        Noted noted{ended, id};
+        for (;;) co_await platform::NextFrame();
+    };
+    for (int id = 1; id <= 20; ++id) host->StartRoutine(held(id));
+    host->StopAllRoutines();
+    std::vector<int> expected(20);
+    for (int i = 0; i < 20; ++i) expected[static_cast<size_t>(i)] = i + 1;
+    EXPECT_EQ(ended, expected);
+}
+
 TEST_F(Routines, DisablingTheHostComponentKeepsItsRoutinesRunning) {
     int ticks = 0;
     host->StartRoutine(Forever(ticks));
@@ -151,6 +169,23 @@ TEST_F(Routines, ARoutineThatStopsItsOwnHostEndsCleanly) {
         ++steps;
     };
     host->StartRoutine(self());
+    Frame(3);
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(Rt().Routines().ActiveCount(), 0u);
+}
+
+TEST_F(Routines, ARoutineWhoseHostIsFreedDuringItsStepEndsCleanly) {
+    int steps = 0;
+    auto replacer = [&]() -> platform::Routine {
+        ++steps;
+        co_await platform::NextFrame();
+        // Replacing the scene frees the host while this step runs.
+        LoadJson(R"({"objects": [{"name": "Other"}]})");
+        ++steps;
+        co_await platform::NextFrame();
+        ++steps;
+    };
+    host->StartRoutine(replacer());
     Frame(3);
     EXPECT_EQ(steps, 2);
     EXPECT_EQ(Rt().Routines().ActiveCount(), 0u);
