@@ -373,6 +373,44 @@ void BM_Battle(benchmark::State& state) {
 }
 BENCHMARK(BM_Battle)->Arg(100)->Arg(250)->Arg(500)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Heap allocations once the battle has run long enough for the pool of
+// looks to hold what the dying leave and the living need (50 s of game
+// time): per frame over all frames and over quiet ones (no release before
+// the frame, no death in it), the frame untimed and without the floor.
+void BM_BattleAllocations(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    constexpr int kLongWarmup = 3000;
+    for (auto _ : state) {
+        StressBattle battle(n, "hubrush-bench-battle-allocations", 7, std::max(4, n / 40));
+        platform::Runtime& rt = battle.Runtime();
+        for (int f = 0; f < kLongWarmup; ++f) {
+            battle.Release();
+            rt.Step(StressBattle::kDt);
+            battle.Count();
+        }
+        long allocations = 0, quietAllocations = 0, quietFrames = 0;
+        for (int f = 0; f < kMeasuredFrames; ++f) {
+            const long releasedBefore = battle.Released(0) + battle.Released(1);
+            battle.Release();
+            const bool released = battle.Released(0) + battle.Released(1) != releasedBefore;
+            const long a0 = bench::HeapAllocations();
+            rt.Step(StressBattle::kDt);
+            const long a = bench::HeapAllocations() - a0;
+            allocations += a;
+            if (battle.Count() == 0 && !released) {
+                quietAllocations += a;
+                ++quietFrames;
+            }
+        }
+        state.counters["allocs/frame"] = static_cast<double>(allocations) / kMeasuredFrames;
+        state.counters["quiet_allocs/frame"] = quietFrames ? static_cast<double>(quietAllocations) / quietFrames : -1.0;
+        state.counters["quiet_frames"] = static_cast<double>(quietFrames);
+        state.counters["parked_looks"] = static_cast<double>(rt.Pool().ParkedTotal());
+        state.counters["errors"] = static_cast<double>(battle.Problems().size());
+    }
+}
+BENCHMARK(BM_BattleAllocations)->Arg(250)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // Loading the Main scene with the stress level: cold (first in a fresh
 // runtime: files, templates and the navigation bake) and again (a reload:
 // the mesh comes from the cache), each up to and including the first frame.

@@ -1,18 +1,84 @@
 #include "platform/core/Object.h"
 
+#include <cstddef>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+// A kept block is poisoned past its link, so a use of a freed token is
+// still reported.
+#define HUBRUSH_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
+#define HUBRUSH_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
+#else
+#define HUBRUSH_POISON(p, n) ((void)(p), (void)(n))
+#define HUBRUSH_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 namespace platform {
 
 namespace {
-uint64_t g_nextInstanceId = 1;
-}
 
-Object::Object() : life_(std::make_shared<LifeToken>()), id_(g_nextInstanceId++) {}
+uint64_t g_nextInstanceId = 1;
+
+// Life tokens (with their shared owner's count) come from a list of kept
+// blocks: objects are made and freed all battle long, each with a token, and
+// a pooled copy takes new ones each time it is parked. The list grows to
+// the most tokens ever held at once and is never given back, as a handle in
+// a static may let go of its token after everything else has ended. Scene
+// objects belong to the thread that runs the frame, so the list has no lock.
+template <class T>
+struct TokenAllocator {
+    using value_type = T;
+    TokenAllocator() = default;
+    template <class U>
+    TokenAllocator(const TokenAllocator<U>&) {}
+
+    struct Link {
+        Link* next;
+    };
+    static Link*& Head() {
+        static Link* head = nullptr;
+        return head;
+    }
+
+    T* allocate(std::size_t n) {
+        static_assert(sizeof(T) >= sizeof(Link), "a kept block holds its link");
+        if (n == 1) {
+            if (Link* l = Head()) {
+                HUBRUSH_UNPOISON(l, sizeof(T));
+                Head() = l->next;
+                return reinterpret_cast<T*>(l);
+            }
+        }
+        return static_cast<T*>(::operator new(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) noexcept {
+        if (n != 1) {
+            ::operator delete(p);
+            return;
+        }
+        auto* l = reinterpret_cast<Link*>(p);
+        l->next = Head();
+        Head() = l;
+        HUBRUSH_POISON(reinterpret_cast<char*>(l) + sizeof(Link), sizeof(T) - sizeof(Link));
+    }
+    template <class U>
+    bool operator==(const TokenAllocator<U>&) const {
+        return true;
+    }
+};
+
+std::shared_ptr<LifeToken> NewToken() { return std::allocate_shared<LifeToken>(TokenAllocator<LifeToken>{}); }
+
+}  // namespace
+
+Object::Object() : life_(NewToken()), id_(g_nextInstanceId++) {}
 
 Object::~Object() { life_->alive = false; }
 
 void Object::Renew() {
     life_->alive = false;
-    life_ = std::make_shared<LifeToken>();
+    life_ = NewToken();
     id_ = g_nextInstanceId++;
 }
 
