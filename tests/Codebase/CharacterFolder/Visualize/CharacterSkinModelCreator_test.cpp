@@ -1,6 +1,7 @@
 // A character's models follow its power steps: one model per step made at
-// most once, hidden ones reactivated, destroyed ones replaced, the scale
-// tweened to the curve, and a running character running on through a swap.
+// most once, hidden ones reactivated, destroyed ones replaced, a dead
+// character's models worn by the next, the scale tweened to the curve, and a
+// running character running on through a swap.
 
 #include "Codebase/CharacterFolder/Visualize/CharacterSkinModelCreator.h"
 
@@ -62,6 +63,28 @@ TEST_F(SkinTest, ADestroyedModelIsReplacedByAFreshOne) {
     EXPECT_FALSE(skins.CurrentModel().SameAs(first));
     EXPECT_EQ(skins.CurrentIndex(), 0);
     EXPECT_TRUE(skins.CurrentModel()->IsActiveInTree());
+}
+
+TEST_F(SkinTest, ADeadCharactersLooksDressTheNextCharacterAsFreshCopiesWould) {
+    Character& dead = Release(true, {0, 0, -10}, {0, 0, 15}, 12);
+    Run(0.5f);
+    ASSERT_EQ(Skins(dead).CurrentIndex(), 2);
+    platform::SceneObject* look = Skins(dead).CurrentModel().Get();
+    ASSERT_GT(look->Node().LocalScale().x, 1.2f) << "grown with its wearer's power";
+    const platform::Ref<platform::SceneObject> held = Skins(dead).CurrentModel();
+    DestroyNow(dead.Owner());
+    EXPECT_FALSE(held) << "gone, to what held it";
+
+    Character& next = Release(true, {0, 0, -10}, {0, 0, 15}, 12);
+    CharacterSkinModelCreator& skins = Skins(next);
+    EXPECT_EQ(skins.CurrentModel().Get(), look) << "the dead one's look, not a new copy";
+    EXPECT_EQ(look->Node().Parent(), &skins.Owner().Node());
+    EXPECT_TRUE(look->IsActiveInTree());
+    EXPECT_EQ(look->Node().LocalScale(), glm::vec3(1.0f)) << "back to its template, tweening from there";
+    Run(0.5f);
+    EXPECT_EQ(next.Root()->Animator()->State(), AnimatorState::Run) << "its state scripts tell the new wearer";
+    EXPECT_GT(look->Node().LocalScale().x, 1.2f);
+    EXPECT_TRUE(exceptions.empty()) << exceptions.front();
 }
 
 TEST_F(SkinTest, TheTemplateScaleHoldsUntilTheFirstChangeThenTweensToTheCurveInAFifthOfASecond) {
