@@ -3,16 +3,7 @@
 #include <cstddef>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-// A kept block is poisoned past its link, so a use of a freed token is
-// still reported.
-#define HUBRUSH_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
-#define HUBRUSH_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
-#else
-#define HUBRUSH_POISON(p, n) ((void)(p), (void)(n))
-#define HUBRUSH_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
+#include "platform/core/MemoryPoison.h"
 
 namespace platform {
 
@@ -60,6 +51,7 @@ struct TokenAllocator {
         auto* l = reinterpret_cast<Link*>(p);
         l->next = Head();
         Head() = l;
+        // Poisoned past its link: a use of the freed token is still reported.
         HUBRUSH_POISON(reinterpret_cast<char*>(l) + sizeof(Link), sizeof(T) - sizeof(Link));
     }
     template <class U>

@@ -2,16 +2,7 @@
 
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-// A kept frame is poisoned past its link, so a use after the routine ended
-// is still reported.
-#define HUBRUSH_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
-#define HUBRUSH_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
-#else
-#define HUBRUSH_POISON(p, n) ((void)(p), (void)(n))
-#define HUBRUSH_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
+#include "platform/core/MemoryPoison.h"
 
 namespace platform::RoutineFramePool {
 
@@ -72,6 +63,7 @@ void Free(void* frame, std::size_t size) noexcept {
     l->next = pool.heads[c];
     pool.heads[c] = l;
     ++pool.kept;
+    // Poisoned past its link: a use after the routine ended is still reported.
     HUBRUSH_POISON(reinterpret_cast<char*>(l) + sizeof(Link), (c + 1) * kStep - sizeof(Link));
 }
 
