@@ -586,7 +586,10 @@ void Runtime::Step(float unscaledDeltaTime) {
     const auto hook = [&](size_t k, const char* context, auto&& call) {
         Subsystem* sys = subsystems_[k].system.get();
         const Clock::time_point t0 = mark();
+        const Subsystem* outer = inHook_;
+        inHook_ = sys;
         InvokeGuarded(context, [&] { call(*sys); });
+        inHook_ = outer;
         if (!profiling) return;
         const double d = std::chrono::duration<double>(Clock::now() - t0).count();
         profile_.subsystems += d;
@@ -668,6 +671,14 @@ void Runtime::Step(float unscaledDeltaTime) {
     lap(t, profile_.endOfFrame);
     for (size_t k = 0; k < subsystems_.size(); ++k) hook(k, "end of frame", [](Subsystem& sys) { sys.OnEndFrame(); });
     lap(frameStart, profile_.total);
+}
+
+void Runtime::CountOutsideHooks(const Subsystem& system, double seconds) {
+    if (!profiling_ || inHook_ == &system) return;
+    for (auto& e : subsystems_) {
+        if (e.system.get() == &system) e.seconds += seconds;
+        if (inHook_ && e.system.get() == inHook_) e.seconds -= seconds;
+    }
 }
 
 double Runtime::SubsystemSeconds(std::type_index type) const {

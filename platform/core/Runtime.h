@@ -159,10 +159,18 @@ public:
     bool IsProfiling() const { return profiling_; }
     const FrameProfile& LastFrameProfile() const { return profile_; }
     // Seconds the subsystem of type T spent in all its hooks of the last
-    // profiled frame; 0 when it does not exist.
+    // profiled frame, and in work it was asked to do outside them (see
+    // CountOutsideHooks); 0 when it does not exist.
     template <class T>
     double LastFrameSeconds() const { return SubsystemSeconds(typeid(T)); }
     double SubsystemSeconds(std::type_index type) const;
+    // A subsystem doing its own kind of work when called from outside its
+    // hooks (a query that first brings the physics world up to date) counts
+    // those seconds here, in its share of the frame; they leave the share of
+    // the subsystem whose hook made the call, if any. Nothing while not
+    // profiling, and nothing for work inside the subsystem's own hook
+    // (already timed there).
+    void CountOutsideHooks(const Subsystem& system, double seconds);
 
     void SetAppPaused(bool paused);
     bool IsAppPaused() const { return appPaused_; }
@@ -271,6 +279,7 @@ private:
     bool unloadingScene_ = false;  // the old scene is torn down: nothing is parked
     bool profiling_ = false;
     FrameProfile profile_;
+    const Subsystem* inHook_ = nullptr;  // the subsystem whose hook is running (profiling)
     Runtime* previous_ = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <chrono>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -379,7 +380,17 @@ void PhysicsWorld::SyncMoved(bool inStep) {
     dirtyHead_ = 0;
 }
 
-void PhysicsWorld::SyncTransforms() { SyncMoved(false); }
+// Asked for by a query or a character move, usually from a behaviour: the
+// moved colliders' sync is the world's own work, timed into its share.
+void PhysicsWorld::SyncTransforms() {
+    if (dirtyHead_ >= dirty_.size() || !runtime_.IsProfiling()) {
+        SyncMoved(false);
+        return;
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    SyncMoved(false);
+    runtime_.CountOutsideHooks(*this, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+}
 
 // ---- step ---------------------------------------------------------------
 

@@ -29,6 +29,40 @@ public:
     void OnFrame() override { std::this_thread::sleep_for(3ms); }
 };
 
+// Does "one second" of its own work whenever asked (a stand-in for a query
+// that brings the subsystem up to date), and asks itself while rendering
+// when told to.
+class EagerSubsystem : public platform::Subsystem {
+public:
+    explicit EagerSubsystem(platform::Runtime& rt) : rt_(rt) {}
+    void Work() { rt_.CountOutsideHooks(*this, 1.0); }
+    void OnRender() override {
+        if (workWhileRendering) Work();
+    }
+    bool workWhileRendering = false;
+
+private:
+    platform::Runtime& rt_;
+};
+
+// Asks the eager subsystem from its own late-frame hook.
+class AskingSubsystem : public platform::Subsystem {
+public:
+    explicit AskingSubsystem(platform::Runtime& rt) : rt_(rt) {}
+    void OnLateFrame(float) override {
+        if (ask) rt_.GetSubsystem<EagerSubsystem>().Work();
+    }
+    bool ask = false;
+
+private:
+    platform::Runtime& rt_;
+};
+
+class AsksInItsFrame : public platform::Behaviour {
+public:
+    void OnFrame() override { GetRuntime().GetSubsystem<EagerSubsystem>().Work(); }
+};
+
 class FrameProfileTest : public coretest::CoreTest {};
 
 TEST_F(FrameProfileTest, IsOffByDefaultAndRecordsNothing) {
@@ -60,6 +94,35 @@ TEST_F(FrameProfileTest, TimesEachPartAndEachSubsystemIntoItsOwnSlot) {
     EXPECT_GE(p.total + kRounding, p.frameMoments + p.subsystems);
     // Sleeps only give lower bounds; an empty pass is far below a 1 ms sleep.
     EXPECT_LT(p.physicsMoments, physics) << "no behaviour has a physics-step moment";
+}
+
+TEST_F(FrameProfileTest, WorkASubsystemIsAskedForOutsideItsHooksCountsInItsShare) {
+    LoadJson(R"({"objects": []})");
+    auto& eager = Rt().GetSubsystem<EagerSubsystem>();
+    auto& asking = Rt().GetSubsystem<AskingSubsystem>();
+    auto& behaviour = Rt().CreateObject("Asks").AddComponent<AsksInItsFrame>();
+    Rt().SetProfiling(true);
+    Frame();
+    EXPECT_GE(Rt().LastFrameSeconds<EagerSubsystem>(), 1.0) << "asked by a behaviour";
+
+    // Asked from another subsystem's hook: the second leaves that one's share.
+    behaviour.SetEnabled(false);
+    asking.ask = true;
+    Frame();
+    EXPECT_GE(Rt().LastFrameSeconds<EagerSubsystem>(), 1.0);
+    EXPECT_LT(Rt().LastFrameSeconds<AskingSubsystem>(), -0.5);
+
+    // Asked inside its own hook: timed there already, not counted twice.
+    asking.ask = false;
+    eager.workWhileRendering = true;
+    Frame();
+    EXPECT_LT(Rt().LastFrameSeconds<EagerSubsystem>(), 0.5);
+
+    Rt().SetProfiling(false);
+    const double lastProfiled = Rt().LastFrameSeconds<EagerSubsystem>();
+    behaviour.SetEnabled(true);
+    Frame();
+    EXPECT_EQ(Rt().LastFrameSeconds<EagerSubsystem>(), lastProfiled) << "nothing counted while not profiling";
 }
 
 TEST_F(FrameProfileTest, EachFrameStartsFromZero) {
