@@ -92,10 +92,11 @@ size_t CopyPool::ParkedObjects() const {
     return n;
 }
 
+// Torn down now; its memory goes with the runtime's next sweep of destroyed
+// objects (Take may run while a sweep's objects are still being torn down).
 void CopyPool::Free(SceneObject& copy) {
     copy.pooledFrom_ = 0;
     runtime_.DestroyObjectNow(copy, true);
-    runtime_.FreeDestroyedObjects();
 }
 
 bool CopyPool::Pair(const SceneObject& source, SceneObject& copy) {

@@ -509,6 +509,7 @@ void Runtime::FlushDestroys() {
         queue.clear();
         if (destroyQueue_.empty()) std::swap(queue, destroyQueue_);  // keep the capacity
     }
+    FreeDestroyedObjects();  // also what was torn down outside the queue (a pool's stale copy)
 }
 
 void Runtime::CompactComponentLists() {
