@@ -143,6 +143,25 @@ TEST_F(Pool, ACopyWhoseShapeChangedIsFreedAndAFreshOneMade) {
                                     "kid.create", "kid.enable"));
 }
 
+TEST_F(Pool, ACopyTakenUnderAnotherIsParkedApartWhenTheOuterOneCannotBeReused) {
+    auto& source = Rt().CreateObject("Outer");
+    source.AddComponent<Recorder>().label = "outer";
+    platform::SceneObject& outer = P().Take(source, holder);
+    platform::SceneObject& inner = P().Take(*proto, &outer);
+    Rt().Destroy(outer);
+    Frame();
+    EXPECT_EQ(P().Parked(source), 1u);
+    EXPECT_EQ(P().Parked(*proto), 0u) << "parked inside the outer one";
+    Take();
+    // The outer one has a child its source lacks: freed, and the inner one
+    // it held goes back to its own source's copies.
+    platform::SceneObject& again = P().Take(source, holder);
+    EXPECT_EQ(again.Node().ChildCount(), 0u);
+    EXPECT_EQ(P().Parked(*proto), 1u);
+    EXPECT_EQ(&P().Take(*proto, holder), &inner);
+    EXPECT_THAT(Take(), ElementsAre("outer.destroy", "outer.create", "outer.enable", "root.enable", "kid.enable"));
+}
+
 TEST_F(Pool, ReplacingTheSceneFreesParkedAndLiveCopies) {
     platform::Ref<platform::SceneObject> parked(&P().Take(*proto, holder));
     platform::Ref<platform::SceneObject> live(&P().Take(*proto, holder));
