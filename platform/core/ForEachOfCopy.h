@@ -1,6 +1,6 @@
 #pragma once
 // Calls fn on each element of a copy of a list, for a list that fn's own
-// moments may change (routines starting or stopping, children moving). A
+// moments may change (children moving or activating others). A
 // short list is copied to the stack, so the common case allocates nothing.
 
 #include <algorithm>
