@@ -141,16 +141,7 @@ void CopyPool::Reset(const SceneObject& source, SceneObject& copy) {
 void CopyPool::Attach(SceneObject& copy, SceneObject* parent) {
     Scene* scene = parent && parent->scene_ ? parent->scene_ : runtime_.ActiveScene();
     if (!scene) scene = &runtime_.PersistentScene();
-    if (copy.scene_ != scene) {
-        std::vector<SceneObject*>& stack = stack_;
-        stack.assign(1, &copy);
-        while (!stack.empty()) {
-            SceneObject* o = stack.back();
-            stack.pop_back();
-            o->scene_ = scene;
-            for (SceneNode* k : o->node_.Children()) stack.push_back(&k->Owner());
-        }
-    }
+    if (copy.scene_ != scene) copy.SetSceneOfSubtree(scene);
     if (parent)
         copy.node_.SetParentRaw(&parent->node_);
     else

@@ -73,9 +73,7 @@ private:
     Runtime& runtime_;
     std::unordered_map<uint64_t, Group> groups_;  // by the source's instance id
     CopyContext map_;                             // reused for every reset
-    // Scratch lists, kept for their room.
-    std::vector<SceneObject*> freeing_;
-    std::vector<SceneObject*> stack_;
+    std::vector<SceneObject*> freeing_;  // scratch of Clear, kept for its room
     bool clearing_ = false;
 };
 

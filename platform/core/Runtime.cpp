@@ -184,13 +184,7 @@ void Runtime::KeepAcrossLoads(SceneObject& object) {
     if (root->scene_ == persistent_.get()) return;
     if (root->scene_) root->scene_->RemoveRoot(*root);
     persistent_->AddRoot(*root);
-    std::vector<SceneObject*> stack{root};
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        o->scene_ = persistent_.get();
-        for (SceneNode* c : o->node_.Children()) stack.push_back(&c->Owner());
-    }
+    root->SetSceneOfSubtree(persistent_.get());
 }
 
 // ---- objects ------------------------------------------------------------

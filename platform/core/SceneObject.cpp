@@ -65,15 +65,14 @@ void SceneObject::OnParentChanged() {
     SceneObject* parent = node_.Parent() ? &node_.Parent()->Owner() : nullptr;
     if (parent && parent->scene_ != scene_) {
         // Follow the parent's scene (for example into the persistent one).
-        std::vector<SceneObject*> stack{this};
-        while (!stack.empty()) {
-            SceneObject* o = stack.back();
-            stack.pop_back();
-            o->scene_ = parent->scene_;
-            for (SceneNode* c : o->node_.Children()) stack.push_back(&c->Owner());
-        }
+        SetSceneOfSubtree(parent->scene_);
     }
     runtime_->OnActiveChanged(*this);
+}
+
+void SceneObject::SetSceneOfSubtree(Scene* scene) {
+    scene_ = scene;
+    for (SceneNode* c : node_.Children()) c->Owner().SetSceneOfSubtree(scene);
 }
 
 int SceneObject::RootIndex() const {

@@ -94,6 +94,8 @@ public:
 
     // Engine only.
     void OnParentChanged();
+    // The object and everything below it now belong to scene (no root list changes).
+    void SetSceneOfSubtree(Scene* scene);
     void MarkAsTemplate(bool isTemplate) { isTemplate_ = isTemplate; }
     bool IsLive() const { return live_; }
     int RootIndex() const;

@@ -25,6 +25,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/core/Component.h"
 #include "platform/core/FieldShape.h"
 
 namespace platform {
@@ -69,7 +70,7 @@ struct TypeInfo {
     std::vector<MethodInfo> methods;
     std::vector<std::type_index> bases;
     // Components: the per-frame moments the type overrides (FrameMoments.h).
-    uint8_t frameMoments = 127;  // all of them (kAllFrameMoments)
+    uint8_t frameMoments = kAllFrameMoments;
     std::function<std::unique_ptr<Component>()> createComponent;
     std::function<std::unique_ptr<Asset>()> createAsset;
     // True when the object is of this type (or derives from it).
