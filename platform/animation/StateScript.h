@@ -11,10 +11,13 @@
 //
 // and is named in the controller file: "scripts": [{"type": "Game.Reporter"}].
 
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 
+#include "platform/core/KeptBlocks.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace platform {
@@ -29,6 +32,17 @@ public:
     virtual void OnStateEnter(Animator& /*animator*/, const AnimatorStateInfo& /*state*/) {}
     // The state was left (at the end of the transition out of it).
     virtual void OnStateExit(Animator& /*animator*/, const AnimatorStateInfo& /*state*/) {}
+
+    // Scripts are made anew each time an animator takes up its controller
+    // (when a pooled model is enabled again, say): their memory is kept
+    // and reused (KeptBlocks), so that this allocates nothing once warm.
+    static void* operator new(std::size_t size) { return KeptBlocks::Take(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { KeptBlocks::Give(p, size); }
+    // Over-aligned script types come from the heap as usual.
+    static void* operator new(std::size_t size, std::align_val_t a) { return ::operator new(size, a); }
+    static void operator delete(void* p, std::size_t size, std::align_val_t a) noexcept {
+        ::operator delete(p, size, a);
+    }
 };
 
 class StateScriptRegistry {

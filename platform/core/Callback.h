@@ -125,6 +125,11 @@ public:
     }
     void operator()(Args... args) { Invoke(args...); }
 
+    // Room for n subscribers, so that the first ones to come allocate
+    // nothing (an owner made at a spawn whose listeners subscribe later,
+    // in the middle of a frame).
+    void Reserve(size_t n) { entries_.reserve(n); }
+
     size_t Count() const {
         size_t n = 0;
         for (auto& e : entries_)

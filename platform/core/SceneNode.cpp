@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -321,11 +322,14 @@ SceneNode& SceneNode::Root() {
 }
 
 SceneNode* SceneNode::Find(const std::string& path) const {
+    // Compared in place: binding a model's tracks to its bones looks up
+    // every path, and a copy of each part would allocate for long names.
+    const std::string_view whole(path);
     const SceneNode* cur = this;
     size_t start = 0;
-    while (start <= path.size()) {
-        size_t slash = path.find('/', start);
-        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    while (start <= whole.size()) {
+        size_t slash = whole.find('/', start);
+        const std::string_view part = whole.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         const SceneNode* next = nullptr;
         for (SceneNode* c : cur->children_) {
             if (c->Owner().Name() == part) {
@@ -335,7 +339,7 @@ SceneNode* SceneNode::Find(const std::string& path) const {
         }
         if (!next) return nullptr;
         cur = next;
-        if (slash == std::string::npos) break;
+        if (slash == std::string_view::npos) break;
         start = slash + 1;
     }
     return const_cast<SceneNode*>(cur);

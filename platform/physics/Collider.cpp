@@ -21,6 +21,7 @@ Collider::Collider() = default;
 
 Collider::~Collider() {
     if (world_) world_->Remove(*this);
+    if (parkedIn_) parkedIn_->DropParked(*this);
     if (pendingEvents_ > 0 && eventWorld_) eventWorld_->Forget(*this);
 }
 

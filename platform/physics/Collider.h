@@ -106,6 +106,10 @@ private:
     int32_t firstPair_ = -1;  // head of this collider's list of touching pairs
     int pendingEvents_ = 0;   // undelivered events that name this collider
     PhysicsWorld* eventWorld_ = nullptr;  // where those events wait
+    // A static collider disabled for a while keeps its Bullet object in the
+    // world, matching nothing, and takes it up again when enabled.
+    PhysicsWorld* parkedIn_ = nullptr;
+    int parkedIndex_ = -1;
     int layer_ = 0;
     glm::mat4 lastMatrix_{0.0f};
     ColliderGeometry geometry_;

@@ -101,10 +101,12 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(runtime), bt_(std::make_
     }
     ApplySettings();
     candidates_.reserve(256);
+    parked_.reserve(64);
     events_.reserve(64);
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    while (!parked_.empty()) DropParked(*parked_.back());
     // Colliders normally leave with their objects; detach any left over.
     for (Collider* c : colliders_) {
         if (c->object_) bt_->world.removeCollisionObject(c->object_.get());
@@ -162,6 +164,7 @@ void PhysicsWorld::Add(Collider& c) {
 
 void PhysicsWorld::Build(Collider& c) {
     SceneNode& node = c.Owner().Node();
+    const ColliderGeometry keptGeometry = c.geometry_;
     c.layer_ = c.Owner().Layer();
     c.geometry_ = c.Geometry(node.WorldScale());
     c.body_ = c.AttachedBody();
@@ -173,6 +176,10 @@ void PhysicsWorld::Build(Collider& c) {
     c.worldCenter_ = glm::vec3(m * glm::vec4(c.center_, 1.0f));
     c.worldRotation_ = node.Rotation();
     node.AddWatcher(c);
+    const int group = static_cast<int>(1u << (c.layer_ & 31));
+    const int mask = static_cast<int>(settings_.CollisionMask(c.layer_));
+    if (c.parkedIn_ && Unpark(c, keptGeometry, group, mask)) return;
+    if (c.parkedIn_) c.parkedIn_->DropParked(c);
     if (IsSensor(c)) {
         AddSensor(c);
         return;
@@ -180,8 +187,6 @@ void PhysicsWorld::Build(Collider& c) {
     c.shape_ = MakeShape(c.geometry_);
     btTransform t(ToBullet(c.worldRotation_), ToBullet(c.worldCenter_));
 
-    const int group = static_cast<int>(1u << (c.layer_ & 31));
-    const int mask = static_cast<int>(settings_.CollisionMask(c.layer_));
     if (c.dynamic_) {
         RigidBody& b = *c.body_;
         btVector3 inertia(0, 0, 0);
@@ -222,6 +227,57 @@ void PhysicsWorld::Build(Collider& c) {
         c.object_ = std::move(o);
     }
     SpreadBounds(c);
+}
+
+bool PhysicsWorld::Parks(const Collider& c) { return !c.moving_ && !c.dynamic_ && !IsSensor(c) && c.object_; }
+
+void PhysicsWorld::Park(Collider& c) {
+    btCollisionObject* o = c.object_.get();
+    btBroadphaseProxy* p = o->getBroadphaseHandle();
+    bt_->world.getPairCache()->removeOverlappingPairsContainingProxy(p, &bt_->dispatcher);
+    // Group and mask 0: no pair forms and no query sees it.
+    p->m_collisionFilterGroup = 0;
+    p->m_collisionFilterMask = 0;
+    o->setUserPointer(nullptr);
+    c.parkedIn_ = this;
+    c.parkedIndex_ = static_cast<int>(parked_.size());
+    parked_.push_back(&c);
+}
+
+void PhysicsWorld::LeaveParked(Collider& c) {
+    Collider* last = parked_.back();
+    parked_[static_cast<size_t>(c.parkedIndex_)] = last;
+    last->parkedIndex_ = c.parkedIndex_;
+    parked_.pop_back();
+    c.parkedIn_ = nullptr;
+    c.parkedIndex_ = -1;
+}
+
+bool PhysicsWorld::Unpark(Collider& c, const ColliderGeometry& keptGeometry, int group, int mask) {
+    if (c.parkedIn_ != this || !Parks(c) || !(c.geometry_ == keptGeometry)) return false;
+    btCollisionObject* o = c.object_.get();
+    if (((o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0) != c.isTrigger_) return false;
+    LeaveParked(c);
+    o->setUserPointer(&c);
+    btBroadphaseProxy* p = o->getBroadphaseHandle();
+    p->m_collisionFilterGroup = group;
+    p->m_collisionFilterMask = mask;
+    // Pairs form again at the next step's broadphase pass. Bounds are
+    // redone only when it was moved meanwhile.
+    const btTransform t(ToBullet(c.worldRotation_), ToBullet(c.worldCenter_));
+    if (!(o->getWorldTransform() == t)) {
+        o->setWorldTransform(t);
+        SpreadBounds(c);
+    }
+    return true;
+}
+
+void PhysicsWorld::DropParked(Collider& c) {
+    if (c.parkedIn_ != this) return;
+    LeaveParked(c);
+    bt_->world.removeCollisionObject(c.object_.get());
+    c.object_.reset();
+    c.shape_.reset();
 }
 
 // Bodies created at one spot have identical bounds, which turn the
@@ -278,8 +334,11 @@ void PhysicsWorld::Remove(Collider& c) {
         ReleasePair(s);
         s = next;
     }
+    const bool park = Parks(c);
     if (c.sensorIndex_ >= 0)
         RemoveSensor(c);
+    else if (park)
+        Park(c);
     else
         bt_->world.removeCollisionObject(c.object_.get());
     if (c.dynamic_ && c.body_) {
@@ -300,8 +359,10 @@ void PhysicsWorld::Remove(Collider& c) {
         c.dirtySlot_ = -1;
     }
     if (SceneNode* n = c.WatchedNode()) n->RemoveWatcher(c);
-    c.object_.reset();
-    c.shape_.reset();
+    if (!park) {
+        c.object_.reset();
+        c.shape_.reset();
+    }
     Collider* last = colliders_.back();
     colliders_[static_cast<size_t>(c.index_)] = last;
     last->index_ = c.index_;

@@ -106,6 +106,10 @@ public:
     void MarkMoved(Collider& c);
     // A collider named by undelivered events is being freed.
     void Forget(Collider& c);
+    // Frees the Bullet object a disabled static collider kept here.
+    void DropParked(Collider& c);
+    // Disabled static colliders whose Bullet objects wait here.
+    size_t ParkedCount() const { return parked_.size(); }
     bool SweepCapsule(CharacterCapsule& capsule, const glm::vec3& from, const glm::vec3& to, float& fraction,
                       glm::vec3& normal);
 
@@ -163,6 +167,15 @@ private:
     void SyncMoved(bool inStep);
     void ReadContact(const void* manifold, const Collider& a, Contact& contact) const;
     void Build(Collider& c);
+    // Static colliders (no body, not moving trigger spheres) leave Bullet's
+    // world only when freed: disabled, their proxy matches nothing and
+    // their pairs are dropped; enabled again with the same shape, they are
+    // matched again, without a new object, shape or proxy.
+    static bool Parks(const Collider& c);
+    void Park(Collider& c);
+    void LeaveParked(Collider& c);
+    // Takes up the kept object when it still fits; false when not.
+    bool Unpark(Collider& c, const ColliderGeometry& keptGeometry, int group, int mask);
     void SpreadBounds(Collider& c);
     void CollectTouching();
     int32_t NewPair(uint64_t key, Collider& a, Collider& b);
@@ -178,6 +191,7 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<Collider*> dynamics_;  // colliders that carry a dynamic body
     std::vector<Collider*> sensors_;   // moving trigger spheres
+    std::vector<Collider*> parked_;    // disabled static colliders
     // Per sphere (same index): its sensed pairs, by the partner's id.
     struct Sensed {
         uint32_t id;

@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -421,4 +422,24 @@ TEST_F(AnimatorTest, EachClipMovesOnlyItsOwnNodesAndACrossFadeBlendsTheBasePoseO
     EXPECT_FALSE(anim.IsInTransition());
     EXPECT_TRUE(near(a.LocalPosition(), {2, 0, 0}));
     EXPECT_TRUE(near(b.LocalScale(), glm::vec3(2.0f)));
+}
+
+namespace {
+struct SizedScript : StateScript {
+    int entered = 0;
+    char room[100] = {};
+};
+}  // namespace
+
+TEST(StateScriptMemory, AStateScriptMadeAfterOneWasDroppedIsANewObjectInTheSameMemory) {
+    auto first = std::make_unique<SizedScript>();
+    first->entered = 5;
+    const void* where = first.get();
+    first.reset();
+    auto second = std::make_unique<SizedScript>();
+    EXPECT_EQ(static_cast<const void*>(second.get()), where);
+    EXPECT_EQ(second->entered, 0);
+    std::unique_ptr<StateScript> asBase = std::move(second);
+    asBase.reset();  // through the base: the size of the whole script goes back
+    EXPECT_EQ(static_cast<const void*>(std::make_unique<SizedScript>().get()), where);
 }

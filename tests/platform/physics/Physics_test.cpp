@@ -178,6 +178,46 @@ TEST_F(PhysicsTest, DisablingATriggerWhileTouchingEndsThePairAtOnceAndReenabling
     EXPECT_EQ(ProbeOf("Mover").heard.back(), "enter:Panel");
 }
 
+TEST_F(PhysicsTest, AStaticColliderDisabledForAWhileIsGoneFromQueriesAndComesBackAsItIsThen) {
+    Load(R"({"name": "Wall", "position": [0, 0, 5], "components": [{"type": "Platform.BoxCollider"}]})");
+    BoxCollider& wall = *Obj("Wall").FindComponent<BoxCollider>();
+    struct Case {
+        const char* meanwhile;
+        std::function<void()> change;
+        float distance;  // of the ray along +z from the origin, on every layer
+        bool seenOnLayer0;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, 4.5f, true},
+        {"moved", [&] { Obj("Wall").Node().SetPosition({0, 0, 7}); }, 6.5f, true},
+        {"resized", [&] { wall.SetSize({1, 1, 3}); }, 5.5f, true},
+        {"put on another layer", [&] { Obj("Wall").SetLayer(3); }, 5.5f, false},
+    };
+    RaycastHit hit;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        wall.SetEnabled(false);
+        EXPECT_FALSE(World().Raycast({0, 0, 0}, {0, 0, 1}, hit, 100.0f, PhysicsWorld::kAllLayers));
+        Step();
+        c.change();
+        EXPECT_FALSE(World().Raycast({0, 0, 0}, {0, 0, 1}, hit, 100.0f, PhysicsWorld::kAllLayers));
+        wall.SetEnabled(true);
+        ASSERT_TRUE(World().Raycast({0, 0, 0}, {0, 0, 1}, hit, 100.0f, PhysicsWorld::kAllLayers));
+        EXPECT_EQ(hit.collider.Get(), &wall);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        EXPECT_EQ(World().Raycast({0, 0, 0}, {0, 0, 1}, hit, 100.0f, 1u), c.seenOnLayer0);
+        EXPECT_EQ(World().ParkedCount(), 0u);
+        Step();
+    }
+    // Freed while disabled: its kept object goes with it.
+    wall.SetEnabled(false);
+    EXPECT_EQ(World().ParkedCount(), 1u);
+    rt->Destroy(Obj("Wall"));
+    Step();
+    EXPECT_EQ(World().ParkedCount(), 0u);
+    EXPECT_EQ(World().ColliderCount(), 0u);
+}
+
 TEST_F(PhysicsTest, DestroyingAnObjectWhileTouchingEndsItsPairsForTheSurvivor) {
     Load(std::string(kMover) + R"(, {"name": "Zone", "position": [-3, 0, 0], "components": [
         {"type": "Platform.BoxCollider", "isTrigger": true}, {"type": "Test.Probe"}]})");

@@ -12,7 +12,7 @@
 
 namespace Codebase::CharacterFolder::Visualize {
 
-CharacterSkinModelCreator::CharacterSkinModelCreator() { _models.reserve(10); }
+CharacterSkinModelCreator::CharacterSkinModelCreator() = default;
 
 CharacterSkinModelCreator::~CharacterSkinModelCreator() { DropSubscriptions(); }
 
@@ -38,6 +38,13 @@ void CharacterSkinModelCreator::SetCharacterPowerSettings(platform::Ref<Data::Le
 void CharacterSkinModelCreator::SetModelsContainer(platform::Ref<Data::ModelsContainer> modelsContainer) {
     _modelsContainer = std::move(modelsContainer);
     _indexFinder.SetModelsCount(static_cast<int32_t>(_modelsContainer->Models().size()));
+    if (_models.size() < _modelsContainer->Models().size()) _models.resize(_modelsContainer->Models().size());
+}
+
+size_t CharacterSkinModelCreator::MadeModelCount() const {
+    size_t n = 0;
+    for (const auto& m : _models) n += m ? 1 : 0;
+    return n;
 }
 
 void CharacterSkinModelCreator::SetCharacterParameters(
@@ -63,16 +70,17 @@ void CharacterSkinModelCreator::CreateModel(int32_t power) {
     if (!source) return;
 
     HideCurrent();
-    auto made = _models.find(index);
-    if (made != _models.end() && made->second) {
-        _currentModel = made->second;
+    const size_t slot = static_cast<size_t>(index);
+    if (_models.size() <= slot) _models.resize(slot + 1);
+    if (_models[slot]) {
+        _currentModel = _models[slot];
         _currentModel->SetActive(true);
     } else {
         // Taken from the pool: a dying character's looks go back to it.
         platform::SceneObject& model = GetRuntime().Pool().Take(*source, &Owner());
         _currentModel = platform::Ref<platform::SceneObject>(&model);
         // Replaces an entry whose model was destroyed.
-        _models[index] = _currentModel;
+        _models[slot] = _currentModel;
     }
     _currentIndex = index;
     FindComponents();

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 #include "Codebase/CharacterFolder/Visualize/IndexFinder.h"
 #include "Codebase/Logic/AnimationFolder/AnimatorState.h"
@@ -45,7 +45,8 @@ public:
     const platform::Ref<platform::SceneObject>& CurrentModel() const { return _currentModel; }
     int32_t CurrentIndex() const { return _currentIndex; }
     // Models made for this character, by index.
-    const std::unordered_map<int32_t, platform::Ref<platform::SceneObject>>& MadeModels() const { return _models; }
+    // Models made so far (and still alive), at most one per step.
+    size_t MadeModelCount() const;
 
     void OnCreate() override;
     void OnDestroy() override;
@@ -61,7 +62,9 @@ private:
     platform::Ref<Data::LevelPowerSettings> _powerSettings;
     platform::Ref<platform::SceneObject> _currentModel;
     int32_t _currentIndex = -1;
-    std::unordered_map<int32_t, platform::Ref<platform::SceneObject>> _models;
+    // By model index; sized with the models container, so that a swap to a
+    // step not seen before allocates nothing in the frame.
+    std::vector<platform::Ref<platform::SceneObject>> _models;
     platform::Ref<CharacterRoot> _root;
     AnimatorState _state = AnimatorState::Unknown;
     std::shared_ptr<Parameters::CharacterParameters> _characterParameters;

@@ -36,14 +36,14 @@ TEST_F(SkinTest, GrowingSwapsAtEachStepOnceAndDroppingBackReactivatesTheFirstMod
     }
     EXPECT_EQ(swaps, (std::vector<int32_t>{6, 11}));
     EXPECT_EQ(skins.CurrentIndex(), 2);
-    EXPECT_EQ(skins.MadeModels().size(), 3u);
+    EXPECT_EQ(skins.MadeModelCount(), 3u);
     EXPECT_EQ(skins.CurrentModel()->Name(), "PlayerBrawler2");
     EXPECT_FALSE(first->IsActiveSelf());
 
     Enhancer().Step(4);
     EXPECT_TRUE(skins.CurrentModel() == first) << "reactivated, not made again";
     EXPECT_TRUE(first->IsActiveSelf());
-    EXPECT_EQ(skins.MadeModels().size(), 3u);
+    EXPECT_EQ(skins.MadeModelCount(), 3u);
     size_t children = 0;
     for (auto* n : skins.Node().Children()) children += n->Owner().IsAlive() ? 1 : 0;
     EXPECT_EQ(children, 3u) << "one instance per visited step";

@@ -25,6 +25,10 @@ class CombatLogicCharacter : public platform::Behaviour {
 public:
     static void Describe(platform::TypeBuilder<CombatLogicCharacter>& t);
 
+    // The fight state's listener is kept room for when the character is
+    // made, not at its first fight.
+    CombatLogicCharacter() { _endAttack.Reserve(1); }
+
     // False without parameters, while attacking, or when nothing is within
     // the hit sphere; true once an attack start was tried.
     bool TryAttack(platform::SceneObject* targetTransform);

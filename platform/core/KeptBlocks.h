@@ -1,0 +1,29 @@
+#pragma once
+// Memory for small objects that are made and dropped over and over (state
+// scripts each time an animator takes up its controller again): a freed
+// block is kept on a list for its size and handed to the next object of
+// that size, so that once the most ever alive at once have been made,
+// making more allocates nothing. Kept blocks are never given back. Blocks
+// over kLargest bytes come from the heap as usual.
+//
+// Scene objects and what they own belong to the thread that runs the
+// frame, so the lists have no lock.
+
+#include <cstddef>
+
+namespace platform {
+
+class KeptBlocks {
+public:
+    static constexpr std::size_t kGrain = 16;
+    static constexpr std::size_t kLargest = 512;
+
+    // Memory for size bytes, aligned for any type of up to kGrain.
+    static void* Take(std::size_t size);
+    // Gives back what Take(size) returned; size must be the same.
+    static void Give(void* block, std::size_t size) noexcept;
+    // Blocks kept for that size right now.
+    static std::size_t Kept(std::size_t size);
+};
+
+}  // namespace platform
