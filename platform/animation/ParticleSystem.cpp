@@ -59,6 +59,10 @@ void ParticleSystem::Emit(ParticleBurst& b) {
     burst.gravity = b.gravity_;
     burst.destroyWhenDone = b.destroyWhenDone_;
     const int count = std::clamp(b.count_, 0, ParticleBurst::kMaxCount);
+    if (!spare_.empty()) {
+        burst.particles = std::move(spare_.back());
+        spare_.pop_back();
+    }
     burst.particles.reserve(static_cast<size_t>(count));
     const SceneNode& node = b.Node();
     const glm::vec3 origin = node.Position();
@@ -82,9 +86,26 @@ void ParticleSystem::Emit(ParticleBurst& b) {
     bursts_.push_back(std::move(burst));
 }
 
+template <class Drop>
+void ParticleSystem::DropBursts(Drop drop) {
+    size_t kept = 0;
+    for (size_t i = 0; i < bursts_.size(); ++i) {
+        Burst& b = bursts_[i];
+        if (drop(b)) {
+            if (spare_.size() < kMaxSpare && b.particles.capacity() > 0) {
+                b.particles.clear();
+                spare_.push_back(std::move(b.particles));
+            }
+            continue;
+        }
+        if (kept != i) bursts_[kept] = std::move(b);
+        ++kept;
+    }
+    bursts_.erase(bursts_.begin() + static_cast<std::ptrdiff_t>(kept), bursts_.end());
+}
+
 void ParticleSystem::Remove(const ParticleBurst& b) {
-    bursts_.erase(std::remove_if(bursts_.begin(), bursts_.end(), [&](const Burst& x) { return x.raw == &b; }),
-                  bursts_.end());
+    DropBursts([&](const Burst& x) { return x.raw == &b; });
 }
 
 bool ParticleSystem::HasParticles(const ParticleBurst& b) const {
@@ -124,8 +145,7 @@ void ParticleSystem::OnLateFrame(float dt) {
                           b.particles.end());
         if (b.particles.empty() && (b.destroyWhenDone || b.owner->IsDetached())) finished.push_back(b.owner);
     }
-    bursts_.erase(std::remove_if(bursts_.begin(), bursts_.end(), [](const Burst& b) { return b.particles.empty(); }),
-                  bursts_.end());
+    DropBursts([](const Burst& b) { return b.particles.empty(); });
     for (auto& f : finished) {
         // Another burst of the same object may still be flying.
         if (f && !HasParticles(*f)) runtime_.Destroy(&f->Owner());

@@ -32,7 +32,7 @@ struct Particle {
 
 class ParticleSystem : public Subsystem {
 public:
-    explicit ParticleSystem(Runtime& runtime) : runtime_(runtime) {}
+    explicit ParticleSystem(Runtime& runtime) : runtime_(runtime) { spare_.reserve(kMaxSpare); }
     int Order() const override { return 40; }
     void OnLateFrame(float deltaTime) override;
 
@@ -55,6 +55,15 @@ private:
         bool destroyWhenDone = false;
         std::vector<Particle> particles;
     };
+    // Drops the bursts for which drop(burst) is true; their particle lists
+    // are kept for the next bursts.
+    template <class Drop>
+    void DropBursts(Drop drop);
+
+    // Particle lists of ended bursts, kept with their room: a burst at each
+    // death would otherwise allocate its list.
+    static constexpr size_t kMaxSpare = 64;
+    std::vector<std::vector<Particle>> spare_;
     Runtime& runtime_;
     std::vector<Burst> bursts_;
     std::vector<Ref<ParticleBurst>> finished_;  // scratch of OnLateFrame, kept for its capacity
