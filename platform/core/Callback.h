@@ -103,7 +103,12 @@ public:
         for (size_t i = 0; i < n && i < entries_.size(); ++i) {
             Entry& e = entries_[i];
             if (e.removed) continue;
-            if (e.life && !e.life->alive) continue;
+            if (e.life && !e.life->alive) {
+                // Gone for good: dropped once the call ends, so that a list
+                // that outlives its subscribers does not keep them all.
+                dirty_ = true;
+                continue;
+            }
             // entries_ may grow (and move) during the call, or the entry be
             // removed: the call runs on copies (the key, the shared target's
             // lock, the function's shared handle), which do not allocate.
@@ -186,7 +191,12 @@ private:
         std::memcpy(k.fn, &fn, sizeof(F));
         return k;
     }
-    void Add(Entry e) { entries_.push_back(std::move(e)); }
+    void Add(Entry e) {
+        // Before the list grows, make room of subscribers that are gone
+        // (a list subscribed to at each spawn and rarely called).
+        if (entries_.size() == entries_.capacity() && depth_ == 0) Compact();
+        entries_.push_back(std::move(e));
+    }
     void RemoveKey(const Key& k) {
         for (auto& e : entries_) {
             if (!e.removed && e.key == k) {

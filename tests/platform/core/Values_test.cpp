@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include <glm/gtc/epsilon.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -241,6 +244,33 @@ TEST_F(Values, CallbackContainsAPairOnlyWhileItIsSubscribedAndItsTargetLives) {
     Rt().Destroy(&a.Owner());
     Frame();
     EXPECT_FALSE(cb.Contains(&a, &Greeter::Hear)) << "a destroyed target is no longer a subscriber";
+}
+
+TEST_F(Values, ACallbackThatOutlivesItsSubscribersLetsGoOfThem) {
+    // A list that lives as long as the level, subscribed to by every
+    // character made and never unsubscribed: it must not hold the gone.
+    platform::Callback<int> cb;
+    auto spawnAndLose = [&] {
+        auto& g = Rt().CreateObject("Short").AddComponent<Greeter>();
+        cb.Subscribe(&g, &Greeter::Hear);
+        std::weak_ptr<platform::LifeToken> token = g.Life();
+        Rt().Destroy(&g.Owner());
+        Frame(2);  // destroyed, then freed
+        return token;
+    };
+    auto& stays = Rt().CreateObject("Stays").AddComponent<Greeter>();
+    cb.Subscribe(&stays, &Greeter::Hear);
+    const std::weak_ptr<platform::LifeToken> called = spawnAndLose();
+    cb.Invoke(1);
+    EXPECT_TRUE(called.expired()) << "let go after a call that skipped it";
+
+    std::vector<std::weak_ptr<platform::LifeToken>> never;
+    for (int i = 0; i < 64; ++i) never.push_back(spawnAndLose());
+    const auto held = std::count_if(never.begin(), never.end(), [](const auto& t) { return !t.expired(); });
+    EXPECT_LE(held, 1) << "let go as the list fills, even if never called";
+    cb.Invoke(2);
+    EXPECT_EQ(stays.heard, 3);
+    EXPECT_EQ(cb.Count(), 1u);
 }
 
 TEST_F(Values, ACallbackSubscriberMayClearAndRefillTheListDuringItsOwnCall) {
