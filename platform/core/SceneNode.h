@@ -99,6 +99,9 @@ public:
     size_t ChildCount() const { return children_.size(); }
     SceneNode& Child(size_t index) const;
     const std::vector<SceneNode*>& Children() const { return children_; }
+    // Room for n children in all, so that children added later (in the
+    // middle of a frame) do not grow the list.
+    void ReserveChildren(size_t n) { children_.reserve(n); }
     int ChildIndex() const;
     void SetChildIndex(int index);
     bool IsChildOf(const SceneNode& ancestor) const;

@@ -39,6 +39,8 @@ void CharacterSkinModelCreator::SetModelsContainer(platform::Ref<Data::ModelsCon
     _modelsContainer = std::move(modelsContainer);
     _indexFinder.SetModelsCount(static_cast<int32_t>(_modelsContainer->Models().size()));
     if (_models.size() < _modelsContainer->Models().size()) _models.resize(_modelsContainer->Models().size());
+    // A look per step may come under this node as the character grows.
+    Node().ReserveChildren(Node().ChildCount() + _modelsContainer->Models().size());
 }
 
 size_t CharacterSkinModelCreator::MadeModelCount() const {
