@@ -40,9 +40,7 @@ public:
     static void operator delete(void* p, std::size_t size) noexcept { KeptBlocks::Give(p, size); }
     // Over-aligned script types come from the heap as usual.
     static void* operator new(std::size_t size, std::align_val_t a) { return ::operator new(size, a); }
-    static void operator delete(void* p, std::size_t size, std::align_val_t a) noexcept {
-        ::operator delete(p, size, a);
-    }
+    static void operator delete(void* p, std::align_val_t a) noexcept { ::operator delete(p, a); }
 };
 
 class StateScriptRegistry {
