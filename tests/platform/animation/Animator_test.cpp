@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -442,4 +443,10 @@ TEST(StateScriptMemory, AStateScriptMadeAfterOneWasDroppedIsANewObjectInTheSameM
     std::unique_ptr<StateScript> asBase = std::move(second);
     asBase.reset();  // through the base: the size of the whole script goes back
     EXPECT_EQ(static_cast<const void*>(std::make_unique<SizedScript>().get()), where);
+
+    struct alignas(64) WideScript : StateScript {
+        float lanes[16] = {};
+    };
+    std::unique_ptr<StateScript> wide = std::make_unique<WideScript>();
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(wide.get()) % 64, 0u) << "an over-aligned script keeps its alignment";
 }
