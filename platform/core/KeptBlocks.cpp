@@ -1,5 +1,6 @@
 #include "platform/core/KeptBlocks.h"
 
+#include <algorithm>
 #include <new>
 
 #include "platform/core/MemoryPoison.h"
@@ -13,10 +14,14 @@ struct Link {
 };
 
 constexpr std::size_t kClasses = KeptBlocks::kLargest / KeptBlocks::kGrain;
+// A refill makes about this many bytes of blocks at once (at least 8).
+constexpr std::size_t kChunkBytes = 4096;
 
 struct Lists {
     Link* head[kClasses] = {};
     std::size_t count[kClasses] = {};
+    // Every chunk made, linked through its first grain, so all stay reachable.
+    void* chunks = nullptr;
 };
 
 Lists& KeptLists() {
@@ -29,6 +34,28 @@ Lists& KeptLists() {
 // 1..16 → 0, 17..32 → 1, …
 std::size_t ClassOf(std::size_t size) { return (size + KeptBlocks::kGrain - 1) / KeptBlocks::kGrain - 1; }
 
+void Push(Lists& lists, std::size_t c, void* block) {
+    auto* l = static_cast<Link*>(block);
+    l->next = lists.head[c];
+    lists.head[c] = l;
+    ++lists.count[c];
+    // Poisoned past its link: a use of a freed object is still reported.
+    HUBRUSH_POISON(reinterpret_cast<char*>(l) + sizeof(Link), (c + 1) * KeptBlocks::kGrain - sizeof(Link));
+}
+
+// An empty list is refilled a chunk of blocks at a time, so that when the
+// most held at once keeps growing (handles to gone objects kept all level
+// long hold their life tokens), one allocation serves many new blocks.
+void Refill(Lists& lists, std::size_t c) {
+    const std::size_t block = (c + 1) * KeptBlocks::kGrain;
+    const std::size_t n = std::max<std::size_t>(8, kChunkBytes / block);
+    char* chunk = static_cast<char*>(::operator new(KeptBlocks::kGrain + n * block));
+    *reinterpret_cast<void**>(chunk) = lists.chunks;
+    lists.chunks = chunk;
+    // Pushed last to first, so that blocks are handed out in address order.
+    for (std::size_t i = n; i-- > 0;) Push(lists, c, chunk + KeptBlocks::kGrain + i * block);
+}
+
 }  // namespace
 
 void* KeptBlocks::Take(std::size_t size) {
@@ -36,13 +63,12 @@ void* KeptBlocks::Take(std::size_t size) {
     if (size > kLargest) return ::operator new(size);
     const std::size_t c = ClassOf(size);
     Lists& lists = KeptLists();
-    if (Link* l = lists.head[c]) {
-        HUBRUSH_UNPOISON(l, (c + 1) * kGrain);
-        lists.head[c] = l->next;
-        --lists.count[c];
-        return l;
-    }
-    return ::operator new((c + 1) * kGrain);
+    if (!lists.head[c]) Refill(lists, c);
+    Link* l = lists.head[c];
+    HUBRUSH_UNPOISON(l, (c + 1) * kGrain);
+    lists.head[c] = l->next;
+    --lists.count[c];
+    return l;
 }
 
 void KeptBlocks::Give(void* block, std::size_t size) noexcept {
@@ -52,14 +78,7 @@ void KeptBlocks::Give(void* block, std::size_t size) noexcept {
         ::operator delete(block);
         return;
     }
-    const std::size_t c = ClassOf(size);
-    Lists& lists = KeptLists();
-    auto* l = static_cast<Link*>(block);
-    l->next = lists.head[c];
-    lists.head[c] = l;
-    ++lists.count[c];
-    // Poisoned past its link: a use of the freed object is still reported.
-    HUBRUSH_POISON(reinterpret_cast<char*>(l) + sizeof(Link), (c + 1) * kGrain - sizeof(Link));
+    Push(KeptLists(), ClassOf(size), block);
 }
 
 std::size_t KeptBlocks::Kept(std::size_t size) {
