@@ -3,9 +3,8 @@
 // (every _delay seconds), in arrival order; with health, each costs the
 // obstacle the character's power.
 
-#include <deque>
-
 #include "platform/core/Behaviour.h"
+#include "platform/core/KeptQueue.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeBuilder.h"
 
@@ -36,7 +35,7 @@ private:
     // Seconds between two destructions.
     float _delay = 0.0f;
     // A character may be listed more than once (every collision start).
-    std::deque<platform::Ref<CharacterFolder::Character>> _queue;
+    platform::KeptQueue<platform::Ref<CharacterFolder::Character>> _queue;
     platform::Ref<ObstaclesHealth> _obstaclesHealth;
 };
 
