@@ -3,8 +3,10 @@
 // liveness token; weak references (Ref<T>) share the token and read "gone"
 // once the object has been destroyed, even before its memory is released.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 
 namespace platform {
@@ -39,6 +41,18 @@ public:
     // and the object lives on under a new one and a new instance id.
     void Renew();
     void MarkDead() { life_->alive = false; }
+
+    // Objects are made and freed all game long (characters at each press,
+    // the copies a pool makes while it fills, their components), so their
+    // memory comes from kept blocks by size (KeptBlocks) and making one
+    // allocates nothing once as many have been alive at once. Under
+    // AddressSanitizer it comes from the heap, so that a use of a freed
+    // object is still reported after its memory would have been reused.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+    // Over-aligned object types come from the heap as usual.
+    static void* operator new(std::size_t size, std::align_val_t a) { return ::operator new(size, a); }
+    static void operator delete(void* p, std::align_val_t a) noexcept { ::operator delete(p, a); }
 
 private:
     std::shared_ptr<LifeToken> life_;
