@@ -83,6 +83,7 @@ public:
         pairs_.push_back({source, copy});
         sorted_ = false;
     }
+    void Reserve(size_t n) { pairs_.reserve(n); }
     Object* Find(const Object* source) const {
         if (!sorted_) {
             std::sort(pairs_.begin(), pairs_.end(),

@@ -239,10 +239,26 @@ BuiltTree ObjectBuilder::Clone(Runtime& runtime, const SceneObject& source) {
     std::vector<Pending> pending;
     const TypeRegistry& reg = TypeRegistry::Instance();
 
+    // Every list is made its full size at once: a copy is taken mid-frame
+    // (a pool meeting a new peak), where growing lists step by step would
+    // allocate several times over.
+    size_t objects = 0, components = 0;
+    auto count = [&](auto& self, const SceneObject& s) -> void {
+        ++objects;
+        components += s.Components().size();
+        for (const SceneNode* child : s.Node().Children()) self(self, child->Owner());
+    };
+    count(count, source);
+    tree.objects.reserve(objects);
+    pending.reserve(components);
+    map.Reserve(objects + components);
+
     auto cloneNode = [&](auto& self, const SceneObject& s, SceneObject* parent) -> void {
         auto owned = std::make_unique<SceneObject>(runtime, s.Name());
         SceneObject* o = owned.get();
         tree.objects.push_back(std::move(owned));
+        o->ReserveComponents(s.Components().size());
+        o->Node().ReserveChildren(s.Node().Children().size());
         o->SetTag(s.Tag());
         o->SetLayer(s.Layer());
         o->SetActive(s.IsActiveSelf());

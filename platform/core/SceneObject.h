@@ -52,6 +52,8 @@ public:
         return ref;
     }
     Component& AttachComponent(std::unique_ptr<Component> component);
+    // Room for n components in all, made ahead of attaching them.
+    void ReserveComponents(size_t n) { components_.reserve(n); }
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
     // Changes whenever a component is attached or removed, so that a cache of
