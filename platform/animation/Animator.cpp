@@ -107,6 +107,7 @@ void Animator::SetController(AnimationController* controller) {
     // Poses of the old controller's nodes go back to where they were.
     ReleasePose();
     if (!controller_) return;
+    values_.reserve(controller_->Parameters().size());
     for (const AnimatorParameter& p : controller_->Parameters()) values_.push_back(p.defaultValue);
     Bind();
     // Own script instances per state.
@@ -183,6 +184,9 @@ void Animator::Rebind() {
 
 void Animator::Bind() {
     const auto& clips = controller_->Clips();
+    size_t tracks = clips.size() + 1;
+    for (const AnimationClip& clip : clips) tracks += clip.tracks.size();
+    tracks_.reserve(tracks);
     tracks_.assign(clips.size() + 1, TrackBinding{0, 0});
     for (size_t c = 0; c < clips.size(); ++c) {
         tracks_[c].node = static_cast<int>(tracks_.size());
@@ -380,6 +384,7 @@ void Animator::UpdateReceivers(SceneObject& receiver) {
     receiverStart_.clear();
     const auto& methods = controller_->EventMethods();
     const auto& comps = receiver.Components();
+    receiverStart_.reserve(methods.size() + 1);
     for (const std::string& name : methods) {
         receiverStart_.push_back(static_cast<uint32_t>(receivers_.size()));
         for (const auto& c : comps) {

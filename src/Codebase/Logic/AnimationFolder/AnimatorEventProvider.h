@@ -14,6 +14,10 @@ public:
         t.Method("OnAttack", &AnimatorEventProvider::OnAttack);
     }
 
+    // Room for its two listeners, the character's combat logic and battle
+    // state, who subscribe when the character takes this model mid-battle.
+    AnimatorEventProvider() { _attacked.Reserve(2); }
+
     void OnAttack() { _attacked.Invoke(); }
     platform::Callback<>& Attacked() { return _attacked; }
 
