@@ -187,6 +187,7 @@ void Animator::Bind() {
     size_t tracks = clips.size() + 1;
     for (const AnimationClip& clip : clips) tracks += clip.tracks.size();
     tracks_.reserve(tracks);
+    nodes_.reserve(tracks - clips.size() - 1);  // at most a node per track
     tracks_.assign(clips.size() + 1, TrackBinding{0, 0});
     for (size_t c = 0; c < clips.size(); ++c) {
         tracks_[c].node = static_cast<int>(tracks_.size());
@@ -385,6 +386,7 @@ void Animator::UpdateReceivers(SceneObject& receiver) {
     const auto& methods = controller_->EventMethods();
     const auto& comps = receiver.Components();
     receiverStart_.reserve(methods.size() + 1);
+    receivers_.reserve(methods.size());  // mostly one each
     for (const std::string& name : methods) {
         receiverStart_.push_back(static_cast<uint32_t>(receivers_.size()));
         for (const auto& c : comps) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
+
+#include "platform/core/Component.h"
 #include "platform/core/KeptBlocks.h"
 
 using namespace platform;
@@ -19,4 +23,32 @@ TEST(KeptBlocks, AGivenBackBlockServesTheNextOfItsSizeOnlyAndLargeOnesAreNotKept
     void* big = KeptBlocks::Take(KeptBlocks::kLargest + 1);
     KeptBlocks::Give(big, KeptBlocks::kLargest + 1);
     EXPECT_EQ(KeptBlocks::Kept(KeptBlocks::kLargest + 1), 0u);
+}
+
+namespace {
+struct SmallPart : Component {
+    int value = 7;
+};
+struct LargePart : Component {
+    char bytes[KeptBlocks::kLargest * 2] = {};
+};
+struct alignas(64) WidePart : Component {
+    float lanes[16] = {};
+};
+}  // namespace
+
+TEST(KeptBlocks, ObjectsOfEveryShapeAreMadeAndFreedThroughTheirBase) {
+    std::unique_ptr<Component> small = std::make_unique<SmallPart>();
+    const void* where = small.get();
+    small.reset();  // through the base: the whole object's size goes back
+    auto again = std::make_unique<SmallPart>();
+    EXPECT_EQ(again->value, 7);
+#if !defined(__SANITIZE_ADDRESS__)
+    EXPECT_EQ(static_cast<const void*>(again.get()), where) << "the next object of that size takes the freed memory";
+#else
+    (void)where;  // from the heap under the sanitizer, so that a use after free is still caught
+#endif
+    std::unique_ptr<Component> large = std::make_unique<LargePart>();
+    std::unique_ptr<Component> wide = std::make_unique<WidePart>();
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(wide.get()) % 64, 0u) << "an over-aligned object keeps its alignment";
 }
