@@ -10,8 +10,8 @@
 
 namespace platform {
 
-template <class T, class F>
-void ForEachOfCopy(const std::vector<T>& list, F&& fn) {
+template <class T, class A, class F>
+void ForEachOfCopy(const std::vector<T, A>& list, F&& fn) {
     constexpr size_t kOnStack = 16;
     if (list.size() <= kOnStack) {
         std::array<T, kOnStack> copy{};
@@ -20,7 +20,7 @@ void ForEachOfCopy(const std::vector<T>& list, F&& fn) {
         for (size_t i = 0; i < n; ++i) fn(copy[i]);
         return;
     }
-    const std::vector<T> copy = list;
+    const std::vector<T> copy(list.begin(), list.end());
     for (const T& item : copy) fn(item);
 }
 

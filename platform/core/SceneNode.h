@@ -15,6 +15,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/KeptAllocator.h"
+
 namespace platform {
 
 class SceneObject;
@@ -98,7 +100,8 @@ public:
     void SetParent(SceneNode* parent, bool keepWorldPose = true);
     size_t ChildCount() const { return children_.size(); }
     SceneNode& Child(size_t index) const;
-    const std::vector<SceneNode*>& Children() const { return children_; }
+    using ChildList = KeptVector<SceneNode*>;
+    const ChildList& Children() const { return children_; }
     // Room for n children in all, so that children added later (in the
     // middle of a frame) do not grow the list.
     void ReserveChildren(size_t n) { children_.reserve(n); }
@@ -145,7 +148,7 @@ private:
     SceneObject* owner_;
     SceneNode* parent_ = nullptr;
     Watcher* watchers_ = nullptr;
-    std::vector<SceneNode*> children_;
+    ChildList children_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};

@@ -8,6 +8,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/FrameMoments.h"
+#include "platform/core/KeptAllocator.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneNode.h"
@@ -55,7 +56,9 @@ public:
     // Room for n components in all, made ahead of attaching them.
     void ReserveComponents(size_t n) { components_.reserve(n); }
 
-    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    // Its components, in the order they were attached.
+    using ComponentList = KeptVector<std::unique_ptr<Component>>;
+    const ComponentList& Components() const { return components_; }
     // Changes whenever a component is attached or removed, so that a cache of
     // this object's components can tell it is stale.
     uint64_t ComponentsVersion() const { return componentsVersion_; }
@@ -114,7 +117,7 @@ private:
     Runtime* runtime_;
     SceneNode node_;
     Scene* scene_ = nullptr;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
