@@ -166,9 +166,10 @@ struct FieldTraits<glm::quat> {
     static void Copy(glm::quat& dst, const glm::quat& src, CopyContext&) { dst = src; }
 };
 
-template <class T>
-struct FieldTraits<std::vector<T>> {
-    static void Read(std::vector<T>& out, const nlohmann::json& j, LoadContext& ctx) {
+// Lists of any allocator (kept blocks for lists every copy of a model has).
+template <class T, class A>
+struct FieldTraits<std::vector<T, A>> {
+    static void Read(std::vector<T, A>& out, const nlohmann::json& j, LoadContext& ctx) {
         if (!j.is_array()) detail::FailType(ctx, "an array", j);
         out.clear();
         out.resize(j.size());
@@ -177,7 +178,7 @@ struct FieldTraits<std::vector<T>> {
             FieldTraits<T>::Read(out[i], j[i], ctx);
         }
     }
-    static void Write(const std::vector<T>& v, nlohmann::json& out) {
+    static void Write(const std::vector<T, A>& v, nlohmann::json& out) {
         out = nlohmann::json::array();
         for (const auto& e : v) {
             nlohmann::json je;
@@ -185,7 +186,7 @@ struct FieldTraits<std::vector<T>> {
             out.push_back(std::move(je));
         }
     }
-    static void Copy(std::vector<T>& dst, const std::vector<T>& src, CopyContext& ctx) {
+    static void Copy(std::vector<T, A>& dst, const std::vector<T, A>& src, CopyContext& ctx) {
         dst.clear();
         dst.resize(src.size());
         for (size_t i = 0; i < src.size(); ++i) FieldTraits<T>::Copy(dst[i], src[i], ctx);

@@ -84,8 +84,8 @@ struct ShapeOfType<Ref<T>> {
         return s;
     }
 };
-template <class T>
-struct ShapeOfType<std::vector<T>> {
+template <class T, class A>
+struct ShapeOfType<std::vector<T, A>> {
     static FieldShape Get() {
         FieldShape s;
         s.kind = FieldKind::List;

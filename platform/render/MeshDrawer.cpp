@@ -25,7 +25,7 @@ void MeshDrawer::SetMaterial(Ref<Material> material) {
 }
 
 void MeshDrawer::SetMaterials(std::vector<Ref<Material>> materials) {
-    materials_ = std::move(materials);
+    materials_.assign(materials.begin(), materials.end());
     Changed();
 }
 

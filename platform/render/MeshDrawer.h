@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/KeptAllocator.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/render/Material.h"
@@ -50,10 +51,12 @@ public:
     // Replaces slot 0 (adds it when the list is empty).
     void SetMaterial(Ref<Material> material);
     // A copy of the slots, in order.
-    std::vector<Ref<Material>> Materials() const { return materials_; }
+    std::vector<Ref<Material>> Materials() const { return {materials_.begin(), materials_.end()}; }
     void SetMaterials(std::vector<Ref<Material>> materials);
     size_t MaterialCount() const { return materials_.size(); }
-    const std::vector<Ref<Material>>& MaterialSlots() const { return materials_; }
+    // Every copy of a model has a few drawers, each with its list of slots.
+    using MaterialList = KeptVector<Ref<Material>>;
+    const MaterialList& MaterialSlots() const { return materials_; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -67,7 +70,7 @@ private:
 
     PrimitiveShape shape_ = PrimitiveShape::Cube;
     Ref<MeshModel> model_;
-    std::vector<Ref<Material>> materials_;
+    MaterialList materials_;
 };
 
 }  // namespace platform
