@@ -28,6 +28,7 @@
 
 #include "platform/animation/AnimationController.h"
 #include "platform/core/Component.h"
+#include "platform/core/KeptAllocator.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeBuilder.h"
@@ -170,8 +171,10 @@ private:
     uint64_t generation_ = 0;  // bumped when the controller changes or the animator leaves
     Guard* guard_ = nullptr;   // innermost call running outside code
     // Double: exact for every int32 an int parameter holds.
-    std::vector<double> values_;
-    std::vector<std::vector<std::unique_ptr<StateScript>>> scripts_;
+    // Its lists come from kept blocks: a pooled model's animator binds anew
+    // each time the model is taken again, and a fresh copy fills them all.
+    KeptVector<double> values_;
+    KeptVector<KeptVector<std::unique_ptr<StateScript>>> scripts_;
     std::vector<NodeBinding> nodes_;
     // (node binding, track) pairs to sample, clip by clip, in one array:
     // its first clip count + 1 entries hold in `node` where each clip's
@@ -180,11 +183,11 @@ private:
         int node;
         int track;
     };
-    std::vector<TrackBinding> tracks_;
+    KeptVector<TrackBinding> tracks_;
     // Event receivers, grouped by the controller's event method slots:
     // slot m owns receivers_[receiverStart_[m] .. receiverStart_[m + 1]).
-    std::vector<Receiver> receivers_;
-    std::vector<uint32_t> receiverStart_;
+    KeptVector<Receiver> receivers_;
+    KeptVector<uint32_t> receiverStart_;
     Ref<SceneObject> receiversOf_;
     uint64_t receiversVersion_ = 0;
     uint64_t receiversEpoch_ = 0;  // bumped on every rebuild

@@ -15,6 +15,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/KeptAllocator.h"
 #include "platform/core/Object.h"
 
 namespace platform {
@@ -214,7 +215,7 @@ private:
         dirty_ = false;
     }
 
-    std::vector<Entry> entries_;
+    KeptVector<Entry> entries_;  // kept blocks: lists come and go with their owners
     Id nextId_ = 0;
     int depth_ = 0;
     bool dirty_ = false;

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/KeptAllocator.h"
 
 namespace platform {
 
@@ -101,7 +102,7 @@ public:
 
 private:
     using Pair = std::pair<const Object*, Object*>;
-    mutable std::vector<Pair> pairs_;
+    mutable KeptVector<Pair> pairs_;
     mutable bool sorted_ = true;
 };
 

@@ -236,7 +236,7 @@ BuiltTree ObjectBuilder::Clone(Runtime& runtime, const SceneObject& source) {
         Component* copy;
         const Component* source;
     };
-    std::vector<Pending> pending;
+    KeptVector<Pending> pending;
     const TypeRegistry& reg = TypeRegistry::Instance();
 
     // Every list is made its full size at once: a copy is taken mid-frame
