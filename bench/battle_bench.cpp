@@ -303,12 +303,14 @@ void BM_Battle(benchmark::State& state) {
         frame.reserve(kMeasuredFrames);
         floorFrame.reserve(kMeasuredFrames);
         double crowd = 0, physics = 0, animation = 0, draw = 0, total = 0, floorCrowd = 0, floorPhysics = 0;
-        long allocations = 0, quietAllocations = 0, quietFrames = 0, releases = 0;
+        long allocations = 0, quietAllocations = 0, quietFrames = 0, releases = 0, pressAllocations = 0;
         const long deathsBefore = battle.Deaths();
         const std::vector<int32_t> hubsBefore = battle.HubDamage();
         for (int f = 0; f < kMeasuredFrames; ++f) {
             const long releasedBefore = battle.Released(0) + battle.Released(1);
+            const long p0 = bench::HeapAllocations();
             battle.Release();
+            pressAllocations += bench::HeapAllocations() - p0;
             const long released = battle.Released(0) + battle.Released(1) - releasedBefore;
             releases += released;
             const long a0 = bench::HeapAllocations();
@@ -358,6 +360,8 @@ void BM_Battle(benchmark::State& state) {
         state.counters["quiet_frames"] = static_cast<double>(quietFrames);
         state.counters["deaths/frame"] = static_cast<double>(battle.Deaths() - deathsBefore) / kMeasuredFrames;
         state.counters["releases/frame"] = static_cast<double>(releases) / kMeasuredFrames;
+        // A press and release in the measured frames, the character's copy included.
+        state.counters["allocs/press"] = releases ? static_cast<double>(pressAllocations) / releases : 0.0;
         int32_t struck = 0;
         const std::vector<int32_t> hubsAfter = battle.HubDamage();
         for (size_t i = 0; i < hubsAfter.size(); ++i) struck += hubsAfter[i] - hubsBefore[i];
