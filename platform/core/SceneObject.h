@@ -93,6 +93,12 @@ public:
     T* FindComponentInSubtree(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> FindComponentsInSubtree(bool includeInactive = false) const;
+    // The same into a list of the caller's, cleared first.
+    template <class T, class A>
+    void FindComponentsInSubtree(std::vector<T*, A>& out, bool includeInactive = false) const {
+        out.clear();
+        CollectInChildren(out, includeInactive);
+    }
     // Self first, then each parent up to the root.
     template <class T>
     T* FindComponentInAncestors() const;
@@ -109,8 +115,8 @@ private:
     friend class Runtime;
     friend class Scene;
     friend class CopyPool;
-    template <class T>
-    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
+    template <class T, class A>
+    void CollectInChildren(std::vector<T*, A>& out, bool includeInactive) const;
     template <class T>
     T* FirstInChildren(bool includeInactive) const;
 
@@ -134,8 +140,8 @@ private:
     uint64_t pooledFrom_ = 0;
 };
 
-template <class T>
-void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+template <class T, class A>
+void SceneObject::CollectInChildren(std::vector<T*, A>& out, bool includeInactive) const {
     if (!IsAlive()) return;
     if (!includeInactive && !activeInHierarchy_ && !isTemplate_) return;
     for (auto& c : components_) {

@@ -43,9 +43,12 @@ void Collider::SetIsTrigger(bool trigger) {
 
 RigidBody* Collider::AttachedBody() const {
     if (!HasOwner()) return nullptr;
+    // Walked in place: this is asked each time a collider enters the world.
     for (const SceneNode* n = &Owner().Node(); n; n = n->Parent()) {
-        for (RigidBody* b : n->Owner().FindComponents<RigidBody>())
-            if (b->IsActiveAndEnabled()) return b;
+        for (const auto& c : n->Owner().Components()) {
+            if (!c->IsAlive()) continue;
+            if (auto* b = dynamic_cast<RigidBody*>(c.get()); b && b->IsActiveAndEnabled()) return b;
+        }
     }
     return nullptr;
 }

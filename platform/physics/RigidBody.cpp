@@ -2,6 +2,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/core/KeptAllocator.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeRegistry.h"
@@ -88,7 +89,11 @@ void RigidBody::OnDisable() { Reattach(); }
 // Colliders that move with this body re-enter the world as its parts.
 void RigidBody::Reattach() {
     if (!HasOwner() || Owner().IsDestroyRequested()) return;
-    for (Collider* c : Owner().FindComponentsInSubtree<Collider>()) {
+    // A list of its own (a rebuild may change the tree), in kept blocks:
+    // every character's body is disabled when it is made.
+    KeptVector<Collider*> colliders;
+    Owner().FindComponentsInSubtree(colliders);
+    for (Collider* c : colliders) {
         if (c->IsInWorld()) c->Rebuild();
     }
 }
