@@ -16,15 +16,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/KeptAllocator.h"
+
 namespace platform {
 
 class LoadContext;
 class Runtime;
 class SceneObject;
 
+// Its lists are in kept blocks: a copy is made at every press, and one
+// taken mid-frame (a pool meeting a new peak) allocates nothing for them.
 struct BuiltTree {
-    std::vector<std::unique_ptr<SceneObject>> objects;
-    std::vector<SceneObject*> roots;
+    KeptVector<std::unique_ptr<SceneObject>> objects;
+    KeptVector<SceneObject*> roots;
 };
 
 class ObjectBuilder {

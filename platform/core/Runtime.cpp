@@ -130,8 +130,8 @@ void Runtime::BuildAndReplaceScene(const std::string& name, const nlohmann::json
     ReplaceScene(name, std::move(tree.objects), tree.roots);
 }
 
-void Runtime::ReplaceScene(const std::string& name, std::vector<std::unique_ptr<SceneObject>> objects,
-                           const std::vector<SceneObject*>& roots) {
+void Runtime::ReplaceScene(const std::string& name, KeptVector<std::unique_ptr<SceneObject>> objects,
+                           const KeptVector<SceneObject*>& roots) {
     if (active_) {
         for (auto& entry : subsystems_) {
             Scene& s = *active_;
@@ -189,7 +189,7 @@ void Runtime::KeepAcrossLoads(SceneObject& object) {
 
 // ---- objects ------------------------------------------------------------
 
-void Runtime::Adopt(std::vector<std::unique_ptr<SceneObject>> objects, const std::vector<SceneObject*>& roots,
+void Runtime::Adopt(KeptVector<std::unique_ptr<SceneObject>> objects, const KeptVector<SceneObject*>& roots,
                     Scene& scene, SceneObject* parent) {
     for (auto& o : objects) {
         o->scene_ = &scene;
@@ -212,7 +212,7 @@ void Runtime::Adopt(std::vector<std::unique_ptr<SceneObject>> objects, const std
 
 SceneObject& Runtime::CreateObject(const std::string& name, SceneObject* parent) {
     if (!active_) active_ = std::make_unique<Scene>("Untitled");
-    std::vector<std::unique_ptr<SceneObject>> objs;
+    KeptVector<std::unique_ptr<SceneObject>> objs;
     objs.push_back(std::make_unique<SceneObject>(*this, name));
     SceneObject& o = *objs.front();
     Scene& scene = parent && parent->scene_ ? *parent->scene_ : *active_;

@@ -198,7 +198,7 @@ public:
     void OnActiveChanged(SceneObject& o);
     void OnEnabledChanged(Component& c);
     // Moves built objects into a scene and activates them in order.
-    void Adopt(std::vector<std::unique_ptr<SceneObject>> objects, const std::vector<SceneObject*>& roots,
+    void Adopt(KeptVector<std::unique_ptr<SceneObject>> objects, const KeptVector<SceneObject*>& roots,
                Scene& scene, SceneObject* parent);
     size_t ObjectCount() const { return objects_.size(); }
 
@@ -216,8 +216,8 @@ private:
     void DestroyComponentNow(Component& c);
     void UnlistComponent(Component& c);
     void BuildAndReplaceScene(const std::string& name, const nlohmann::json& j, LoadContext& ctx);
-    void ReplaceScene(const std::string& name, std::vector<std::unique_ptr<SceneObject>> objects,
-                      const std::vector<SceneObject*>& roots);
+    void ReplaceScene(const std::string& name, KeptVector<std::unique_ptr<SceneObject>> objects,
+                      const KeptVector<SceneObject*>& roots);
     void RunStartupHooks();
     void CompactComponentLists();
     template <class F>
