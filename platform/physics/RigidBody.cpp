@@ -90,7 +90,7 @@ void RigidBody::OnDisable() { Reattach(); }
 void RigidBody::Reattach() {
     if (!HasOwner() || Owner().IsDestroyRequested()) return;
     // A list of its own (a rebuild may change the tree), in kept blocks:
-    // every character's body is disabled when it is made.
+    // this runs whenever a body is enabled, as with every character made.
     KeptVector<Collider*> colliders;
     Owner().FindComponentsInSubtree(colliders);
     for (Collider* c : colliders) {
