@@ -1,10 +1,12 @@
 #pragma once
-// Memory for small objects that are made and dropped over and over (life
-// tokens, state scripts each time an animator takes up its controller
-// again): a freed block is kept on a list for its size and handed to the
-// next object of that size, and an empty list is refilled a few kilobytes
-// of blocks at a time, so that making more allocates nothing once the most
-// ever alive at once have been made, and rarely while that still grows.
+// Memory for small things that are made and dropped over and over (scene
+// objects and components, their life tokens and small lists through
+// KeptAllocator, state scripts each time an animator takes up its
+// controller again): a freed block is kept on a list for its size and
+// handed to the next of that size, and an empty list is refilled a few
+// kilobytes of blocks at a time, so that making more allocates nothing once
+// the most ever alive at once have been made, and rarely while that still
+// grows.
 // Kept blocks are never given back. Blocks over kLargest bytes come from
 // the heap as usual.
 //
