@@ -31,8 +31,10 @@ uint8_t Bit(AnimationTrack::Property p) {
 // holding no shared reference keeps updates free of reference counting.
 // GCC cannot see that the destructor unlinks the guard whenever the animator
 // still exists.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
 struct Animator::Guard {
     explicit Guard(Animator& a) : animator(&a), outer(a.guard_), generation(a.generation_) { a.guard_ = this; }
     ~Guard() {
@@ -48,7 +50,9 @@ struct Animator::Guard {
     uint64_t generation;
     bool gone = false;
 };
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 namespace {
 // Warning keys, one space per kind of warning.

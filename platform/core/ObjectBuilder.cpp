@@ -273,8 +273,9 @@ BuiltTree ObjectBuilder::Clone(Runtime& runtime, const SceneObject& source) {
             if (!c->IsAlive()) continue;
             const TypeInfo* info = reg.FindFor(*c);
             if (!info || !info->createComponent) {
+                const Component& unknown = *c;
                 throw InvalidOperationException("Cannot copy object '" + s.Name() + "': component type " +
-                                                typeid(*c).name() + " is not registered.");
+                                                typeid(unknown).name() + " is not registered.");
             }
             std::unique_ptr<Component> nc = info->createComponent();
             nc->SetEnabled(c->Enabled());
