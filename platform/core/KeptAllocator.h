@@ -4,13 +4,12 @@
 // components, its node's list of children. Growing or dropping such a list
 // then allocates nothing once as many have been alive at once.
 //
-// Under AddressSanitizer the memory comes from the heap, so that a read
-// through a list's old storage after it grew (a loop over children that
-// adds one) is still reported, which a kept block handed straight out
-// again would hide.
+// Under AddressSanitizer the memory comes from the heap
+// (KeptBlocks::TakeUnlessChecked), so that a read through a list's old
+// storage after it grew (a loop over children that adds one) is still
+// reported.
 
 #include <cstddef>
-#include <memory>
 #include <new>
 #include <vector>
 
@@ -28,20 +27,10 @@ struct KeptAllocator {
     KeptAllocator(const KeptAllocator<U>&) noexcept {}
 
     T* allocate(std::size_t n) {
-#if defined(__SANITIZE_ADDRESS__)
-        return std::allocator<T>().allocate(n);
-#else
         if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
-        return static_cast<T*>(KeptBlocks::Take(n * sizeof(T)));
-#endif
+        return static_cast<T*>(KeptBlocks::TakeUnlessChecked(n * sizeof(T)));
     }
-    void deallocate(T* p, std::size_t n) noexcept {
-#if defined(__SANITIZE_ADDRESS__)
-        std::allocator<T>().deallocate(p, n);
-#else
-        KeptBlocks::Give(p, n * sizeof(T));
-#endif
-    }
+    void deallocate(T* p, std::size_t n) noexcept { KeptBlocks::GiveUnlessChecked(p, n * sizeof(T)); }
     template <class U>
     bool operator==(const KeptAllocator<U>&) const noexcept {
         return true;

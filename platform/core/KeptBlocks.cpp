@@ -81,6 +81,14 @@ void KeptBlocks::Give(void* block, std::size_t size) noexcept {
     Push(KeptLists(), ClassOf(size), block);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+void* KeptBlocks::TakeUnlessChecked(std::size_t size) { return ::operator new(size); }
+void KeptBlocks::GiveUnlessChecked(void* block, std::size_t) noexcept { ::operator delete(block); }
+#else
+void* KeptBlocks::TakeUnlessChecked(std::size_t size) { return Take(size); }
+void KeptBlocks::GiveUnlessChecked(void* block, std::size_t size) noexcept { Give(block, size); }
+#endif
+
 std::size_t KeptBlocks::Kept(std::size_t size) {
     if (size == 0) size = 1;
     if (size > kLargest) return 0;

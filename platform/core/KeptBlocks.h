@@ -28,6 +28,12 @@ public:
     static void Give(void* block, std::size_t size) noexcept;
     // Blocks kept for that size right now.
     static std::size_t Kept(std::size_t size);
+
+    // As Take and Give, but from the heap under AddressSanitizer, so that a
+    // use after free is still reported where a kept block handed straight
+    // out again would hide it: for scene objects and their small lists.
+    static void* TakeUnlessChecked(std::size_t size);
+    static void GiveUnlessChecked(void* block, std::size_t size) noexcept;
 };
 
 }  // namespace platform

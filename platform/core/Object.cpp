@@ -24,13 +24,8 @@ Object::Object() : life_(NewToken()), id_(g_nextInstanceId++) {}
 
 Object::~Object() { life_->alive = false; }
 
-#if defined(__SANITIZE_ADDRESS__)
-void* Object::operator new(std::size_t size) { return ::operator new(size); }
-void Object::operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
-#else
-void* Object::operator new(std::size_t size) { return KeptBlocks::Take(size); }
-void Object::operator delete(void* p, std::size_t size) noexcept { KeptBlocks::Give(p, size); }
-#endif
+void* Object::operator new(std::size_t size) { return KeptBlocks::TakeUnlessChecked(size); }
+void Object::operator delete(void* p, std::size_t size) noexcept { KeptBlocks::GiveUnlessChecked(p, size); }
 
 void Object::Renew() {
     life_->alive = false;
