@@ -329,7 +329,7 @@ SceneNode* SceneNode::Find(const std::string& path) const {
     size_t start = 0;
     while (start <= whole.size()) {
         size_t slash = whole.find('/', start);
-        const std::string_view part = whole.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        const std::string_view part = whole.substr(start, slash - start);  // to the end when no slash
         const SceneNode* next = nullptr;
         for (SceneNode* c : cur->children_) {
             if (c->Owner().Name() == part) {
