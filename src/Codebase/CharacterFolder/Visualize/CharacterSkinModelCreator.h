@@ -5,11 +5,11 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "Codebase/CharacterFolder/Visualize/IndexFinder.h"
 #include "Codebase/Logic/AnimationFolder/AnimatorState.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/KeptAllocator.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 
@@ -44,7 +44,6 @@ public:
     const platform::Ref<VisualizerType>& CharacterVisualizer() const { return _characterVisualizer; }
     const platform::Ref<platform::SceneObject>& CurrentModel() const { return _currentModel; }
     int32_t CurrentIndex() const { return _currentIndex; }
-    // Models made for this character, by index.
     // Models made so far (and still alive), at most one per step.
     size_t MadeModelCount() const;
 
@@ -63,8 +62,9 @@ private:
     platform::Ref<platform::SceneObject> _currentModel;
     int32_t _currentIndex = -1;
     // By model index; sized with the models container, so that a swap to a
-    // step not seen before allocates nothing in the frame.
-    std::vector<platform::Ref<platform::SceneObject>> _models;
+    // step not seen before allocates nothing in the frame (kept blocks: one
+    // such list comes with every character).
+    platform::KeptVector<platform::Ref<platform::SceneObject>> _models;
     platform::Ref<CharacterRoot> _root;
     AnimatorState _state = AnimatorState::Unknown;
     std::shared_ptr<Parameters::CharacterParameters> _characterParameters;
