@@ -83,27 +83,65 @@ void AudioMixer::Start(const PlayRequest& r) {
     started_.fetch_add(1, std::memory_order_relaxed);
 }
 
+int AudioMixer::FramesToPlay(const Voice& v, int frames, bool& ends) {
+    // The position at the i-th frame of a block is worked out from where
+    // the voice started the block (not added up frame by frame), so a
+    // block mixed and a block skipped leave the voice at the same place.
+    const double start = v.position, step = v.step;
+    const double last = static_cast<double>(v.length - 1);
+    int n = 0;
+    if (start <= last) {
+        const double fit = std::floor((last - start) / step) + 1.0;
+        n = fit < static_cast<double>(frames) ? static_cast<int>(fit) : frames;
+        while (n > 0 && start + static_cast<double>(n - 1) * step > last) --n;
+        while (n < frames && start + static_cast<double>(n) * step <= last) ++n;
+    }
+    ends = n < frames;
+    if (v.fadeLeft > 0 && v.fadeLeft <= n) {
+        n = v.fadeLeft;
+        ends = true;
+    }
+    return n;
+}
+
+void AudioMixer::MoveOn(Voice& v, int played, bool ends) {
+    v.position += static_cast<double>(played) * static_cast<double>(v.step);
+    if (v.fadeLeft > 0) v.fadeLeft -= played;
+    if (ends) v.playing = false;
+}
+
 void AudioMixer::MixBlock(float* mix, int frames) {
     for (Voice& v : voices_) {
         if (!v.playing) continue;
-        const double last = static_cast<double>(v.length - 1);
-        for (int i = 0; i < frames; ++i) {
-            if (v.position > last) {
-                v.playing = false;
-                break;
+        bool ends = false;
+        const int n = FramesToPlay(v, frames, ends);
+        const double start = v.position, step = v.step;
+        const float* samples = v.samples;
+        const size_t length = v.length;
+        auto at = [&](int i, float& frac) {
+            const double p = start + static_cast<double>(i) * step;
+            const size_t whole = static_cast<size_t>(p);
+            frac = static_cast<float>(p - static_cast<double>(whole));
+            return whole;
+        };
+        if (v.fadeLeft > 0) {
+            const float perFrame = v.gain / static_cast<float>(kFadeFrames);
+            for (int i = 0; i < n; ++i) {
+                float frac;
+                const size_t k = at(i, frac);
+                const float a = samples[k], b = k + 1 < length ? samples[k + 1] : 0.0f;
+                mix[i] += (a + (b - a) * frac) * (perFrame * static_cast<float>(v.fadeLeft - i));
             }
-            const size_t at = static_cast<size_t>(v.position);
-            const float frac = static_cast<float>(v.position - static_cast<double>(at));
-            const float a = v.samples[at];
-            const float b = at + 1 < v.length ? v.samples[at + 1] : 0.0f;
-            const float g = v.fadeLeft > 0 ? v.gain * static_cast<float>(v.fadeLeft) / kFadeFrames : v.gain;
-            mix[i] += (a + (b - a) * frac) * g;
-            v.position += v.step;
-            if (v.fadeLeft > 0 && --v.fadeLeft == 0) {
-                v.playing = false;
-                break;
+        } else {
+            const float g = v.gain;
+            for (int i = 0; i < n; ++i) {
+                float frac;
+                const size_t k = at(i, frac);
+                const float a = samples[k], b = k + 1 < length ? samples[k + 1] : 0.0f;
+                mix[i] += (a + (b - a) * frac) * g;
             }
         }
+        MoveOn(v, n, ends);
     }
 }
 
@@ -114,7 +152,7 @@ void AudioMixer::CountActive() {
     active_.store(n, std::memory_order_relaxed);
 }
 
-void AudioMixer::Render(float* out, int frames, int channels) {
+void AudioMixer::TakeRequests() {
     PlayRequest r;
     if (const uint32_t stops = stops_.load(std::memory_order_acquire); stops != stopsSeen_) {
         stopsSeen_ = stops;
@@ -124,6 +162,28 @@ void AudioMixer::Render(float* out, int frames, int channels) {
             if (v.playing && v.fadeLeft == 0) v.fadeLeft = kFadeFrames;
     }
     while (queue_.Pop(r)) Start(r);
+}
+
+void AudioMixer::Skip(int frames) {
+    TakeRequests();
+    frames = std::max(0, frames);
+    for (int done = 0; done < frames;) {
+        // In the blocks Render would mix, so that a voice ends on the same frame.
+        const int n = std::min(kBlockFrames, frames - done);
+        for (Voice& v : voices_) {
+            if (!v.playing) continue;
+            bool ends = false;
+            const int played = FramesToPlay(v, n, ends);
+            MoveOn(v, played, ends);
+        }
+        done += n;
+    }
+    rendered_.fetch_add(static_cast<uint64_t>(frames), std::memory_order_relaxed);
+    CountActive();
+}
+
+void AudioMixer::Render(float* out, int frames, int channels) {
+    TakeRequests();
     const float master = master_.load(std::memory_order_relaxed);
     channels = std::max(1, channels);
     for (int done = 0; done < frames;) {

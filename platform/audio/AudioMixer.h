@@ -57,6 +57,10 @@ public:
     // Writes frames interleaved frames of channels floats (the same mono mix
     // on every channel), in [-1, 1].
     void Render(float* out, int frames, int channels);
+    // Moves every voice on by frames as Render would, without mixing them:
+    // for an output nobody listens to. Voices start, end and are replaced
+    // on the same frames as when mixed.
+    void Skip(int frames);
     // Sound index of each playing voice (not fading), oldest first; tests.
     std::vector<int32_t> PlayingSounds() const;
 
@@ -75,6 +79,12 @@ private:
 
     void Start(const PlayRequest& r);
     int FindSlot();
+    // Starts the queued requests (after a StopAll, drops them and fades
+    // every voice).
+    void TakeRequests();
+    // Frames of the next block of frames that v plays; ends: it stops after them.
+    static int FramesToPlay(const Voice& v, int frames, bool& ends);
+    static void MoveOn(Voice& v, int played, bool ends);
     void MixBlock(float* mix, int frames);
     void CountActive();
 

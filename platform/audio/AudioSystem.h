@@ -65,6 +65,7 @@ public:
     uint64_t DroppedByFullQueue() const { return droppedFull_; }
 
     AudioMixer& Mixer() { return *mixer_; }
+    AudioOutput& Output() { return *output_; }
     const AudioOutput& Output() const { return *output_; }
 
     // Advances the null output, and pauses the output while the application

@@ -1,8 +1,9 @@
 #pragma once
-// An output without a device: each frame it mixes the frame's length of
-// audio on the calling thread into a buffer, so voices start, play and end
-// on the same schedule as with a device, deterministically for a given
-// frame time. Tests read the buffer.
+// An output without a device: each frame it moves the voices on by the
+// frame's length of audio on the calling thread, so voices start, play and
+// end on the same schedule as with a device, deterministically for a given
+// frame time. Nobody hears it, so it only mixes the samples into a buffer
+// when asked to (SetMixing): tests that listen read the buffer.
 
 #include <vector>
 
@@ -23,7 +24,11 @@ public:
     int SampleRate() const override { return sampleRate_; }
     int Channels() const override { return 1; }
 
-    // The block mixed by the last Advance (mono).
+    // Off by default: voices are moved on without their samples being read.
+    void SetMixing(bool mixing) { mixing_ = mixing; }
+    bool Mixing() const { return mixing_; }
+
+    // The block mixed by the last Advance (mono); empty while not mixing.
     const std::vector<float>& LastBlock() const { return block_; }
     // Largest absolute sample mixed so far.
     float Peak() const { return peak_; }
@@ -39,6 +44,7 @@ private:
     std::vector<float> block_;
     float peak_ = 0.0f;
     bool paused_ = false;
+    bool mixing_ = false;
 };
 
 }  // namespace platform

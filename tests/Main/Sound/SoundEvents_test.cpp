@@ -44,6 +44,12 @@ protected:
     }
     platform::AudioSystem& Audio() { return runtime->GetSubsystem<platform::AudioSystem>(); }
     uint64_t Started(const std::string& sound) { return Audio().Started(Audio().Bank().Find(sound)); }
+    // The null output, made to mix so that a test can read what would be heard.
+    const platform::NullAudioOutput& Listening() {
+        auto& out = dynamic_cast<platform::NullAudioOutput&>(Audio().Output());
+        out.SetMixing(true);
+        return out;
+    }
     Engine::Senser::SenserInfo& Switch() {
         return runtime->Assets().Load<Engine::Senser::SenserInfo>("SoundSenser");
     }
@@ -90,6 +96,7 @@ TEST_F(SoundEventsTest, WithTheSwitchOffNothingIsQueuedAndTurningItOnIsHeardAtOn
 }
 
 TEST_F(SoundEventsTest, TurningTheSwitchOffStopsAJingleThatIsPlaying) {
+    const auto& out = Listening();
     Main::LevelStatueCompleted().Start();
     for (int i = 0; i < 10; ++i) Step();
     ASSERT_EQ(Audio().Mixer().ActiveVoices(), 1);
@@ -97,7 +104,7 @@ TEST_F(SoundEventsTest, TurningTheSwitchOffStopsAJingleThatIsPlaying) {
     Step();
     Step();
     EXPECT_EQ(Audio().Mixer().ActiveVoices(), 0);
-    const auto& out = dynamic_cast<const platform::NullAudioOutput&>(Audio().Output());
+    ASSERT_FALSE(out.LastBlock().empty());
     for (float s : out.LastBlock()) ASSERT_EQ(s, 0.0f);
 }
 
@@ -196,13 +203,13 @@ TEST_F(SoundEventsTest, ThePlayersPowerTicksAtEachWholeStepOnly) {
 TEST_F(SoundEventsTest, ALongHoldTicksHigherUpToItsCeiling) {
     ScriptedPower power;
     sounds->WatchPlayerPower(power);
+    const auto& out = Listening();
     // A tick's length in sounding samples tells its pitch.
     auto tickFrames = [&](int32_t p) {
         power.power.Invoke(p);
         uint64_t frames = 0;
         for (int i = 0; i < 30; ++i) {
             Step();
-            const auto& out = dynamic_cast<const platform::NullAudioOutput&>(Audio().Output());
             for (float s : out.LastBlock()) frames += s != 0.0f ? 1 : 0;
             if (Audio().Mixer().ActiveVoices() == 0) break;
         }

@@ -217,3 +217,44 @@ TEST(AudioMixer, AFullQueueRefusesMoreUntilTheAudioSideDrainsIt) {
 }
 
 }  // namespace
+
+// An output nobody listens to skips instead of mixing; voices must start,
+// end, fade and be replaced on the same frames either way.
+TEST(AudioMixer, SkippingMovesVoicesOnExactlyAsMixingDoes) {
+    auto shortClip = Constant(0.5f, 137), longClip = Constant(0.25f, 5000);
+    struct Step {
+        std::vector<PlayRequest> play;
+        int frames;
+        bool stopAll;
+    };
+    const std::vector<Step> steps = {
+        {{Req(shortClip, 1.0f, 1, 1.0f), Req(longClip, 0.5f, 2, 0.73f)}, 16, false},
+        {{Req(shortClip, 0.2f, 3, 2.9f)}, 17, false},
+        {{Req(longClip, 0.9f, 4, 1.31f), Req(longClip, 0.1f, 5, 0.25f)}, 1500, false},  // over a block
+        {{Req(shortClip, 1.0f, 6, 1.0f), Req(shortClip, 0.8f, 7, 1.7f), Req(longClip, 0.3f, 8, 3.3f)}, 3, false},
+        {{}, 120, false},  // the replaced voices fade out
+        {{}, 5, true},
+        {{Req(longClip, 0.6f, 9, 1.1f)}, 100, false},
+        {{}, 5000, false},
+    };
+    AudioMixer mixed(kRate, 3), skipped(kRate, 3);
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        for (const PlayRequest& r : steps[i].play) {
+            mixed.Submit(r);
+            skipped.Submit(r);
+        }
+        if (steps[i].stopAll) {
+            mixed.StopAll();
+            skipped.StopAll();
+        }
+        Render(mixed, steps[i].frames);
+        skipped.Skip(steps[i].frames);
+        EXPECT_EQ(skipped.PlayingSounds(), mixed.PlayingSounds());
+        EXPECT_EQ(skipped.ActiveVoices(), mixed.ActiveVoices());
+        EXPECT_EQ(skipped.VoicesReplaced(), mixed.VoicesReplaced());
+        EXPECT_EQ(skipped.FramesRendered(), mixed.FramesRendered());
+    }
+    EXPECT_GT(mixed.VoicesReplaced(), 0u);
+    EXPECT_EQ(mixed.ActiveVoices(), 0);
+}

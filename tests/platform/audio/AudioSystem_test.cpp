@@ -78,27 +78,40 @@ protected:
         return env_->Get();
     }
     AudioSystem& Audio() { return Rt().GetSubsystem<AudioSystem>(); }
-    const platform::NullAudioOutput& Null() {
-        return dynamic_cast<const platform::NullAudioOutput&>(Audio().Output());
-    }
+    platform::NullAudioOutput& Null() { return dynamic_cast<platform::NullAudioOutput&>(Audio().Output()); }
+    // Has the null output mix, so that a test can read what would be heard.
+    void Listen() { Null().SetMixing(true); }
     void Frame() { Rt().Step(1.0f / 60.0f); }
 
     fs::path root_;
     std::unique_ptr<testsupport::TestRuntime> env_;
 };
 
-TEST_F(AudioTest, AHeadlessRuntimeMixesIntoTheNullOutputEveryFrame) {
+TEST_F(AudioTest, AHeadlessRuntimePlaysThroughTheNullOutputEveryFrame) {
     ASSERT_TRUE(Audio().Output().IsNull());
     EXPECT_EQ(Audio().Bank().Size(), 2u);
-    EXPECT_EQ(Audio().Play("beep"), PlayResult::Queued);
-    Frame();
-    // One frame of audio at 48 kHz, the clip at its recorded level.
-    ASSERT_EQ(Null().LastBlock().size(), 800u);
-    EXPECT_NEAR(Null().LastBlock()[100], 0.5f, 1e-3f);
-    EXPECT_EQ(Audio().Mixer().VoicesStarted(), 1u);
-    for (int i = 0; i < 6; ++i) Frame();  // the 0.1 s clip is over
-    EXPECT_EQ(Audio().Mixer().ActiveVoices(), 0);
-    EXPECT_EQ(Null().LastBlock()[400], 0.0f);
+    for (bool listening : {false, true}) {
+        SCOPED_TRACE(listening);
+        Null().SetMixing(listening);
+        EXPECT_EQ(Audio().Play("beep"), PlayResult::Queued);
+        Frame();
+        EXPECT_EQ(Audio().Mixer().ActiveVoices(), 1);
+        if (listening) {
+            // One frame of audio at 48 kHz, the clip at its recorded level.
+            ASSERT_EQ(Null().LastBlock().size(), 800u);
+            EXPECT_NEAR(Null().LastBlock()[100], 0.5f, 1e-3f);
+        } else {
+            EXPECT_TRUE(Null().LastBlock().empty());  // nobody hears it: nothing mixed
+        }
+        for (int i = 0; i < 5; ++i) Frame();
+        EXPECT_EQ(Audio().Mixer().ActiveVoices(), 1);
+        Frame();  // the 0.1 s clip is over
+        EXPECT_EQ(Audio().Mixer().ActiveVoices(), 0);
+        if (listening) {
+            EXPECT_EQ(Null().LastBlock()[400], 0.0f);
+        }
+    }
+    EXPECT_EQ(Audio().Mixer().VoicesStarted(), 2u);
 }
 
 TEST_F(AudioTest, ASoundPlayedAgainWithinItsCooldownIsDropped) {
@@ -117,6 +130,7 @@ TEST_F(AudioTest, ASoundPlayedAgainWithinItsCooldownIsDropped) {
 }
 
 TEST_F(AudioTest, VolumesMultiply) {
+    Listen();
     Audio().SetMasterVolume(0.5f);
     Audio().Play("other", 2.0f);  // 0.25 sample * 0.5 own * 2 play * 0.5 master
     Frame();
@@ -139,6 +153,7 @@ TEST_F(AudioTest, PitchAndVolumeVariationRepeatForASeedAndStayInRange) {
         env_.reset();
         env_ = std::make_unique<testsupport::TestRuntime>(root_.string(), seed);
         Audio().LoadBank("audio/Varied.json");
+        Listen();
         std::vector<float> peaks;
         for (int i = 0; i < 10; ++i) {
             Audio().Play("beep");
