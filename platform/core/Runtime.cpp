@@ -577,8 +577,10 @@ void Runtime::Step(float unscaledDeltaTime) {
     }
     const Clock::time_point frameStart = mark();
     // One subsystem hook, timed into its entry (found again by pointer when
-    // the hook added a subsystem before it).
-    const auto hook = [&](size_t k, const char* context, auto&& call) {
+    // the hook added a subsystem before it); skipped when the subsystem's
+    // type does not override it.
+    const auto hook = [&](size_t k, SubsystemHook which, const char* context, auto&& call) {
+        if (!HasSubsystemHook(subsystems_[k].hooks, which)) return;
         Subsystem* sys = subsystems_[k].system.get();
         const Clock::time_point t0 = mark();
         const Subsystem* outer = inHook_;
@@ -607,13 +609,13 @@ void Runtime::Step(float unscaledDeltaTime) {
         ForEachListed(PhysicsStepList, "OnPhysicsStep", [](Component& c) { c.OnPhysicsStep(); });
         lap(t0, profile_.physicsMoments);
         for (size_t k = 0; k < subsystems_.size(); ++k)
-            hook(k, "physics step", [&](Subsystem& sys) { sys.OnPhysicsStep(time_.FixedDeltaTime()); });
+            hook(k, SubsystemHook::PhysicsStep, "physics step", [&](Subsystem& sys) { sys.OnPhysicsStep(time_.FixedDeltaTime()); });
         time_.SetInPhysicsStep(false);
     }
 
     // 2. input
     pointer_.BeginFrame();
-    for (size_t k = 0; k < subsystems_.size(); ++k) hook(k, "input", [](Subsystem& sys) { sys.OnInput(); });
+    for (size_t k = 0; k < subsystems_.size(); ++k) hook(k, SubsystemHook::Input, "input", [](Subsystem& sys) { sys.OnInput(); });
 
     // 3. first-frame moments
     Clock::time_point t = mark();
@@ -630,15 +632,15 @@ void Runtime::Step(float unscaledDeltaTime) {
 
     // 6. agents, animators, tweens
     for (size_t k = 0; k < subsystems_.size(); ++k)
-        hook(k, "late frame", [&](Subsystem& sys) { sys.OnLateFrame(time_.DeltaTime()); });
+        hook(k, SubsystemHook::LateFrame, "late frame", [&](Subsystem& sys) { sys.OnLateFrame(time_.DeltaTime()); });
 
     // 7. rendering, then the GUI pass
-    for (size_t k = 0; k < subsystems_.size(); ++k) hook(k, "render", [](Subsystem& sys) { sys.OnRender(); });
-    for (size_t k = 0; k < subsystems_.size(); ++k) hook(k, "gui begin", [](Subsystem& sys) { sys.OnGuiBegin(); });
+    for (size_t k = 0; k < subsystems_.size(); ++k) hook(k, SubsystemHook::Render, "render", [](Subsystem& sys) { sys.OnRender(); });
+    for (size_t k = 0; k < subsystems_.size(); ++k) hook(k, SubsystemHook::GuiBegin, "gui begin", [](Subsystem& sys) { sys.OnGuiBegin(); });
     t = mark();
     ForEachListed(GuiList, "OnGui", [](Component& c) { c.OnGui(); });
     lap(t, profile_.guiMoments);
-    for (size_t k = subsystems_.size(); k-- > 0;) hook(k, "gui end", [](Subsystem& sys) { sys.OnGuiEnd(); });
+    for (size_t k = subsystems_.size(); k-- > 0;) hook(k, SubsystemHook::GuiEnd, "gui end", [](Subsystem& sys) { sys.OnGuiEnd(); });
 
     // 8. end of frame
     t = mark();
@@ -664,7 +666,7 @@ void Runtime::Step(float unscaledDeltaTime) {
         }
     }
     lap(t, profile_.endOfFrame);
-    for (size_t k = 0; k < subsystems_.size(); ++k) hook(k, "end of frame", [](Subsystem& sys) { sys.OnEndFrame(); });
+    for (size_t k = 0; k < subsystems_.size(); ++k) hook(k, SubsystemHook::EndFrame, "end of frame", [](Subsystem& sys) { sys.OnEndFrame(); });
     lap(frameStart, profile_.total);
 }
 
@@ -702,12 +704,12 @@ Subsystem* Runtime::FindSubsystemByType(std::type_index t) const {
     return nullptr;
 }
 
-Subsystem& Runtime::AddSubsystem(std::type_index t, std::unique_ptr<Subsystem> s) {
+Subsystem& Runtime::AddSubsystem(std::type_index t, std::unique_ptr<Subsystem> s, uint8_t hooks) {
     Subsystem& ref = *s;
     const int order = ref.Order();
     auto it = std::find_if(subsystems_.begin(), subsystems_.end(),
                            [order](const SubsystemEntry& e) { return e.system->Order() > order; });
-    subsystems_.insert(it, SubsystemEntry{t, std::move(s)});
+    subsystems_.insert(it, SubsystemEntry{t, std::move(s), hooks});
     return ref;
 }
 

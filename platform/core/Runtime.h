@@ -31,6 +31,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Subsystem.h"
+#include "platform/core/SubsystemHooks.h"
 #include "platform/core/TemplateLibrary.h"
 #include "platform/core/Time.h"
 
@@ -223,7 +224,8 @@ private:
     template <class F>
     void ForEachListed(size_t list, const char* moment, F&& call);
     Subsystem* FindSubsystemByType(std::type_index t) const;
-    Subsystem& AddSubsystem(std::type_index t, std::unique_ptr<Subsystem> s);
+    // hooks: the frame hooks the subsystem's type overrides (SubsystemHooksOf).
+    Subsystem& AddSubsystem(std::type_index t, std::unique_ptr<Subsystem> s, uint8_t hooks = kAllSubsystemHooks);
     static void CollectInScene(const Scene& scene, const std::function<void(SceneObject&)>& fn, bool includeInactive);
 
     RuntimeOptions options_;
@@ -269,6 +271,7 @@ private:
     struct SubsystemEntry {
         std::type_index type;
         std::unique_ptr<Subsystem> system;
+        uint8_t hooks = kAllSubsystemHooks;  // the hooks its type overrides
         double seconds = 0;  // last profiled frame, all hooks
     };
     std::vector<SubsystemEntry> subsystems_;
@@ -327,7 +330,7 @@ std::vector<T*> Runtime::FindAllComponents(bool includeInactive) const {
 template <class T>
 T& Runtime::GetSubsystem() {
     if (Subsystem* s = FindSubsystemByType(typeid(T))) return static_cast<T&>(*s);
-    return static_cast<T&>(AddSubsystem(typeid(T), std::make_unique<T>(*this)));
+    return static_cast<T&>(AddSubsystem(typeid(T), std::make_unique<T>(*this), SubsystemHooksOf<T>()));
 }
 
 template <class T>
