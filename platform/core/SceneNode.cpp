@@ -186,8 +186,13 @@ glm::vec3 SceneNode::EulerAngles() const { return EulerDegreesFromQuat(Rotation(
 void SceneNode::SetEulerAngles(const glm::vec3& degrees) { SetRotation(QuatFromEulerDegrees(degrees)); }
 
 void SceneNode::SetForward(const glm::vec3& direction, const glm::vec3& up) {
+    glm::quat r;
+    if (FacingRotation(direction, up, r)) SetRotation(r);
+}
+
+bool SceneNode::FacingRotation(const glm::vec3& direction, const glm::vec3& up, glm::quat& out) {
     const float len = glm::length(direction);
-    if (len < 1e-6f) return;
+    if (len < 1e-6f) return false;
     glm::vec3 f = direction / len;
     glm::vec3 u = up;
     if (std::abs(glm::dot(f, glm::normalize(u))) > 0.9999f) {
@@ -196,7 +201,8 @@ void SceneNode::SetForward(const glm::vec3& direction, const glm::vec3& up) {
     glm::vec3 right = glm::normalize(glm::cross(u, f));
     glm::vec3 trueUp = glm::cross(f, right);
     glm::mat3 basis(right, trueUp, f);  // columns: +X, +Y, +Z
-    SetRotation(glm::quat_cast(basis));
+    out = glm::quat_cast(basis);
+    return true;
 }
 
 void SceneNode::LookAt(const glm::vec3& target, const glm::vec3& up) { SetForward(target - Position(), up); }

@@ -81,6 +81,9 @@ public:
     // Turns the node so its forward points at target, keeping up close to up.
     void LookAt(const glm::vec3& target, const glm::vec3& up = glm::vec3(0, 1, 0));
     void SetForward(const glm::vec3& direction, const glm::vec3& up = glm::vec3(0, 1, 0));
+    // The world rotation SetForward gives; false (out untouched) for a
+    // direction too short to point anywhere.
+    static bool FacingRotation(const glm::vec3& direction, const glm::vec3& up, glm::quat& out);
     void Translate(const glm::vec3& worldOffset) { SetPosition(Position() + worldOffset); }
     void Rotate(const glm::vec3& localEulerDegrees);
 
