@@ -170,6 +170,7 @@ AnimationClip ReadClip(const json& j, LoadContext& ctx) {
                 track.rotations.push_back(glm::quat(glm::radians(v)));
             }
             if (track.times.empty()) ctx.Fail("a track needs at least one key");
+            if (track.property == AnimationTrack::Property::Rotation) track.PrepareRotationSpans();
             clip.tracks.push_back(std::move(track));
         }
     }
@@ -189,6 +190,33 @@ AnimationClip ReadClip(const json& j, LoadContext& ctx) {
 }
 
 }  // namespace
+
+void AnimationTrack::PrepareRotationSpans() {
+    spans.clear();
+    for (size_t i = 0; i + 1 < rotations.size(); ++i) {
+        // As glm::slerp decides, so that sampling gives the same rotations.
+        RotationSpan s;
+        s.to = rotations[i + 1];
+        float cosTheta = glm::dot(rotations[i], s.to);
+        if (cosTheta < 0.0f) {
+            s.to = -s.to;
+            cosTheta = -cosTheta;
+        }
+        s.nearlyEqual = cosTheta > 1.0f - glm::epsilon<float>();
+        if (!s.nearlyEqual) {
+            s.angle = std::acos(cosTheta);
+            s.sinAngle = std::sin(s.angle);
+        }
+        spans.push_back(s);
+    }
+}
+
+glm::quat AnimationTrack::RotationBetween(size_t i0, size_t i1, float k) const {
+    if (i1 != i0 + 1 || i0 >= spans.size() || spans[i0].nearlyEqual)
+        return glm::slerp(rotations[i0], rotations[i1], k);
+    const RotationSpan& s = spans[i0];
+    return (std::sin((1.0f - k) * s.angle) * rotations[i0] + std::sin(k * s.angle) * s.to) / s.sinAngle;
+}
 
 int AnimationController::FindParameter(int32_t id) const {
     for (size_t i = 0; i < parameters_.size(); ++i)

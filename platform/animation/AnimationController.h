@@ -67,6 +67,21 @@ struct AnimationTrack {
     std::vector<float> times;       // seconds, ascending
     std::vector<glm::vec3> values;  // rotation tracks: Euler degrees in the file
     std::vector<glm::quat> rotations;
+
+    // What each turn from one rotation key to the next needs of trigonometry,
+    // worked out once at load (PrepareRotationSpans) rather than per sample.
+    struct RotationSpan {
+        glm::quat to;         // the next key, or its opposite for the short way round
+        float angle = 0.0f;   // between the two keys
+        float sinAngle = 0.0f;
+        bool nearlyEqual = true;  // so close that the turn is a straight blend
+    };
+    std::vector<RotationSpan> spans;
+
+    void PrepareRotationSpans();
+    // The rotation at k (0..1) between keys i0 and i1: exactly glm::slerp of
+    // the two, but with the spans' acos and sine already taken.
+    glm::quat RotationBetween(size_t i0, size_t i1, float k) const;
 };
 
 struct AnimationEvent {

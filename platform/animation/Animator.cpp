@@ -558,7 +558,7 @@ void Animator::SampleClip(int state, double time, Pose NodeBinding::*pose) {
         switch (tr.property) {
             case AnimationTrack::Property::Position: p.position = glm::mix(tr.values[i0], tr.values[i1], k); break;
             case AnimationTrack::Property::Scale: p.scale = glm::mix(tr.values[i0], tr.values[i1], k); break;
-            case AnimationTrack::Property::Rotation: p.rotation = glm::slerp(tr.rotations[i0], tr.rotations[i1], k); break;
+            case AnimationTrack::Property::Rotation: p.rotation = tr.RotationBetween(i0, i1, k); break;
         }
     }
 }

@@ -450,3 +450,27 @@ TEST(StateScriptMemory, AStateScriptMadeAfterOneWasDroppedIsANewObjectInTheSameM
     std::unique_ptr<StateScript> wide = std::make_unique<WideScript>();
     EXPECT_EQ(reinterpret_cast<uintptr_t>(wide.get()) % 64, 0u) << "an over-aligned script keeps its alignment";
 }
+
+// A rotation track's turns are sampled with their trigonometry taken at
+// load; the poses must be exactly those of glm::slerp, so that nothing drawn
+// or saved moves by a bit.
+TEST(RotationSpans, SamplingGivesExactlyTheRotationsOfASlerp) {
+    AnimationTrack track;
+    track.property = AnimationTrack::Property::Rotation;
+    const glm::vec3 keys[] = {{0, 0, 0},     {0, 0, 0},    {0, 0, 0.001f}, {30, 80, -10}, {-170, 175, 90},
+                              {170, -175, 0}, {45, 45, 45}, {45.5f, 45, 45}, {0, 180, 0},  {0, -179, 0}};
+    for (const glm::vec3& k : keys) track.rotations.push_back(glm::quat(glm::radians(k)));
+    track.PrepareRotationSpans();
+    ASSERT_EQ(track.spans.size(), track.rotations.size() - 1);
+    for (size_t i = 0; i + 1 < track.rotations.size(); ++i)
+        for (float k : {0.0f, 1e-6f, 0.1f, 0.25f, 0.5f, 0.7311f, 0.999f, 1.0f}) {
+            const glm::quat want = glm::slerp(track.rotations[i], track.rotations[i + 1], k);
+            const glm::quat got = track.RotationBetween(i, i + 1, k);
+            for (int c = 0; c < 4; ++c) ASSERT_EQ(got[c], want[c]) << "key " << i << " at " << k;
+        }
+    // Past the last key, and a track whose spans were never prepared.
+    const size_t last = track.rotations.size() - 1;
+    EXPECT_EQ(track.RotationBetween(last, last, 0.0f), glm::slerp(track.rotations[last], track.rotations[last], 0.0f));
+    track.spans.clear();
+    EXPECT_EQ(track.RotationBetween(2, 3, 0.4f), glm::slerp(track.rotations[2], track.rotations[3], 0.4f));
+}
