@@ -100,15 +100,23 @@ void SceneNode::TellWatchersBelow() {
         if (c->watchedBelow_ > 0) c->TellWatchersBelow();
 }
 
+// Setting the value a node already has marks nothing stale: an animator
+// writes every bound node each frame, most of them back to the pose they
+// hold, and their matrices (and their children's) need not be worked out
+// again for it.
 void SceneNode::SetLocalPosition(const glm::vec3& p) {
+    if (p == localPosition_) return;
     localPosition_ = p;
     MarkDirty();
 }
 void SceneNode::SetLocalRotation(const glm::quat& r) {
-    localRotation_ = glm::normalize(r);
+    const glm::quat n = glm::normalize(r);
+    if (n == localRotation_) return;
+    localRotation_ = n;
     MarkDirty();
 }
 void SceneNode::SetLocalScale(const glm::vec3& s) {
+    if (s == localScale_) return;
     localScale_ = s;
     MarkDirty();
 }

@@ -165,6 +165,11 @@ TEST_F(Values, AnAncestorsChangeReachesWatchersBelowOnceUntilReadAndStaleMatrice
     other.Node().SetLocalPosition({0, 0, 0});
     EXPECT_EQ(onC.heard, 5);
     EXPECT_TRUE(Near(c.Node().Position(), {0, 0, 1}));
+    // Setting what a node already holds changes nothing: nobody is told.
+    other.Node().SetLocalPosition({0, 0, 0});
+    other.Node().SetLocalRotation(other.Node().LocalRotation());
+    other.Node().SetLocalScale(other.Node().LocalScale());
+    EXPECT_EQ(onC.heard, 5);
 
     // Unlinked, it hears nothing more.
     c.Node().RemoveWatcher(onC);
