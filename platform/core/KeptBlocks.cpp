@@ -14,12 +14,15 @@ struct Link {
 };
 
 constexpr std::size_t kClasses = KeptBlocks::kLargest / KeptBlocks::kGrain;
-// A refill makes about this many bytes of blocks at once (at least 8).
-constexpr std::size_t kChunkBytes = 4096;
+// A size's first refill makes about this many bytes of blocks at once (at
+// least 8); each later one twice as many as the one before, up to the most.
+constexpr std::size_t kFirstChunkBytes = 4096;
+constexpr std::size_t kMostChunkBytes = 64 * 1024;
 
 struct Lists {
     Link* head[kClasses] = {};
     std::size_t count[kClasses] = {};
+    std::size_t nextChunkBytes[kClasses] = {};
     // Every chunk made, linked through its first grain, so all stay reachable.
     void* chunks = nullptr;
 };
@@ -45,10 +48,15 @@ void Push(Lists& lists, std::size_t c, void* block) {
 
 // An empty list is refilled a chunk of blocks at a time, so that when the
 // most held at once keeps growing (handles to gone objects kept all level
-// long hold their life tokens), one allocation serves many new blocks.
+// long hold their life tokens), one allocation serves many new blocks. The
+// chunks of a size that keeps growing grow with it, as a vector's room
+// does: what is made ahead stays below what that size already holds.
 void Refill(Lists& lists, std::size_t c) {
     const std::size_t block = (c + 1) * KeptBlocks::kGrain;
-    const std::size_t n = std::max<std::size_t>(8, kChunkBytes / block);
+    std::size_t& bytes = lists.nextChunkBytes[c];
+    if (bytes == 0) bytes = kFirstChunkBytes;
+    const std::size_t n = std::max<std::size_t>(8, bytes / block);
+    bytes = std::min(kMostChunkBytes, 2 * bytes);
     char* chunk = static_cast<char*>(::operator new(KeptBlocks::kGrain + n * block));
     *reinterpret_cast<void**>(chunk) = lists.chunks;
     lists.chunks = chunk;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/KeptBlocks.h"
@@ -23,6 +24,27 @@ TEST(KeptBlocks, AGivenBackBlockServesTheNextOfItsSizeOnlyAndLargeOnesAreNotKept
     void* big = KeptBlocks::Take(KeptBlocks::kLargest + 1);
     KeptBlocks::Give(big, KeptBlocks::kLargest + 1);
     EXPECT_EQ(KeptBlocks::Kept(KeptBlocks::kLargest + 1), 0u);
+}
+
+TEST(KeptBlocks, ASizeThatKeepsGrowingIsRefilledInGrowingChunksUpToALimit) {
+    constexpr size_t kSize = 464;  // a size nothing else here uses
+    std::vector<void*> held;
+    auto drain = [&] {
+        while (KeptBlocks::Kept(kSize) > 0) held.push_back(KeptBlocks::Take(kSize));
+    };
+    drain();
+    std::vector<size_t> refills;
+    for (int i = 0; i < 8; ++i) {
+        held.push_back(KeptBlocks::Take(kSize));  // the list is empty: a refill
+        refills.push_back(KeptBlocks::Kept(kSize) + 1);
+        drain();
+    }
+    EXPECT_EQ(refills.front(), 8u) << "the first refill makes a few kilobytes";
+    for (size_t i = 1; i < refills.size(); ++i) EXPECT_GE(refills[i], refills[i - 1]);
+    EXPECT_GE(refills[4], 8 * refills[0]) << "each refill about doubles the last";
+    EXPECT_EQ(refills[7], refills[6]) << "up to a limit";
+    EXPECT_LE(refills.back() * kSize, 64u * 1024u);
+    for (void* b : held) KeptBlocks::Give(b, kSize);
 }
 
 namespace {
