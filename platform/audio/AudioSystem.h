@@ -1,8 +1,10 @@
 #pragma once
 // Sound for the game: a bank of named sounds, a mixer and an output. The
 // frame only decides and queues (Play); mixing runs on the device's audio
-// thread. Headless runtimes use the null output; a window runtime opens the
-// default device and falls back to the null output when none opens.
+// thread. Headless runtimes use the null output (voices move on with the
+// frame, their samples mixed only for a test that listens); a window
+// runtime opens the default device and falls back to the null output when
+// none opens.
 //
 //   auto& audio = runtime.GetSubsystem<AudioSystem>();
 //   audio.Play("thud");

@@ -4,9 +4,9 @@
 // KeptAllocator, state scripts each time an animator takes up its
 // controller again): a freed block is kept on a list for its size and
 // handed to the next of that size, and an empty list is refilled a few
-// kilobytes of blocks at a time, so that making more allocates nothing once
-// the most ever alive at once have been made, and rarely while that still
-// grows.
+// kilobytes of blocks at a time (each refill of a size twice the last, up
+// to 64 KB), so that making more allocates nothing once the most ever alive
+// at once have been made, and rarely while that still grows.
 // Kept blocks are never given back. Blocks over kLargest bytes come from
 // the heap as usual.
 //
