@@ -69,7 +69,8 @@ struct AnimationTrack {
     std::vector<glm::quat> rotations;
 
     // What each turn from one rotation key to the next needs of trigonometry,
-    // worked out once at load (PrepareRotationSpans) rather than per sample.
+    // worked out once at load (PrepareRotationSpans, again after rotations
+    // change) rather than per sample.
     struct RotationSpan {
         glm::quat to;         // the next key, or its opposite for the short way round
         float angle = 0.0f;   // between the two keys
