@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/ComponentCast.h"
 #include "platform/core/FrameMoments.h"
 #include "platform/core/KeptAllocator.h"
 #include "platform/core/Object.h"
@@ -71,7 +72,7 @@ public:
     T* FindComponent() const {
         for (auto& c : components_) {
             if (!c->IsAlive()) continue;
-            if (auto* p = dynamic_cast<T*>(c.get())) return p;
+            if (auto* p = ComponentCast<T>(c.get())) return p;
         }
         return nullptr;
     }
@@ -85,7 +86,7 @@ public:
         std::vector<T*> out;
         for (auto& c : components_)
             if (c->IsAlive())
-                if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+                if (auto* p = ComponentCast<T>(c.get())) out.push_back(p);
         return out;
     }
     // Self first, then children depth first.
@@ -146,7 +147,7 @@ void SceneObject::CollectInChildren(std::vector<T*, A>& out, bool includeInactiv
     if (!includeInactive && !activeInHierarchy_ && !isTemplate_) return;
     for (auto& c : components_) {
         if (!c->IsAlive()) continue;
-        if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+        if (auto* p = ComponentCast<T>(c.get())) out.push_back(p);
     }
     for (SceneNode* child : node_.Children()) child->Owner().CollectInChildren(out, includeInactive);
 }
@@ -158,7 +159,7 @@ T* SceneObject::FirstInChildren(bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_ && !isTemplate_) return nullptr;
     for (auto& c : components_) {
         if (!c->IsAlive()) continue;
-        if (auto* p = dynamic_cast<T*>(c.get())) return p;
+        if (auto* p = ComponentCast<T>(c.get())) return p;
     }
     for (SceneNode* child : node_.Children())
         if (T* p = child->Owner().FirstInChildren<T>(includeInactive)) return p;

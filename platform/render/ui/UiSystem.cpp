@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/ComponentCast.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/GlBackend.h"
 #include "platform/render/Renderer.h"
@@ -72,7 +73,7 @@ void UiSystem::Visit(SceneObject& o, glm::vec2 parentMin, glm::vec2 parentSize, 
     }
     for (const auto& c : o.Components())
         if (c->IsAlive())
-            if (auto* g = dynamic_cast<UiGraphic*>(c.get()); g && g->IsActiveAndEnabled()) entry.graphics.emplace_back(g);
+            if (auto* g = ComponentCast<UiGraphic>(c.get()); g && g->IsActiveAndEnabled()) entry.graphics.emplace_back(g);
     if (UiLayoutGroup* group = o.FindComponent<UiLayoutGroup>(); group && group->IsActiveAndEnabled())
         group->Arrange(size);
     for (SceneNode* child : o.Node().Children()) {
