@@ -12,6 +12,7 @@
 #include <type_traits>
 
 #include "platform/core/Component.h"
+#include "platform/core/OverrideTrait.h"
 
 namespace platform {
 
@@ -28,20 +29,13 @@ enum class FrameMoment : uint8_t {
 constexpr bool HasFrameMoment(uint8_t set, FrameMoment m) { return (set & static_cast<uint8_t>(m)) != 0; }
 
 namespace detail {
-#define PLATFORM_DETAIL_MOMENT_TRAIT(Hook, ...)                                                     \
-    template <class T, class = void>                                                               \
-    struct Overrides##Hook : std::true_type {};                                                    \
-    template <class T>                                                                             \
-    struct Overrides##Hook<T, std::void_t<decltype(&T::Hook)>>                                     \
-        : std::bool_constant<!std::is_same_v<decltype(&T::Hook), void (Component::*)(__VA_ARGS__)>> {};
-PLATFORM_DETAIL_MOMENT_TRAIT(OnPhysicsStep)
-PLATFORM_DETAIL_MOMENT_TRAIT(OnFrame)
-PLATFORM_DETAIL_MOMENT_TRAIT(OnGui)
-PLATFORM_DETAIL_MOMENT_TRAIT(OnTriggerBegin, Collider&)
-PLATFORM_DETAIL_MOMENT_TRAIT(OnTriggerEnd, Collider&)
-PLATFORM_DETAIL_MOMENT_TRAIT(OnContactBegin, const Contact&)
-PLATFORM_DETAIL_MOMENT_TRAIT(OnContactEnd, const Contact&)
-#undef PLATFORM_DETAIL_MOMENT_TRAIT
+PLATFORM_OVERRIDE_TRAIT(OverridesOnPhysicsStep, Component, OnPhysicsStep)
+PLATFORM_OVERRIDE_TRAIT(OverridesOnFrame, Component, OnFrame)
+PLATFORM_OVERRIDE_TRAIT(OverridesOnGui, Component, OnGui)
+PLATFORM_OVERRIDE_TRAIT(OverridesOnTriggerBegin, Component, OnTriggerBegin, Collider&)
+PLATFORM_OVERRIDE_TRAIT(OverridesOnTriggerEnd, Component, OnTriggerEnd, Collider&)
+PLATFORM_OVERRIDE_TRAIT(OverridesOnContactBegin, Component, OnContactBegin, const Contact&)
+PLATFORM_OVERRIDE_TRAIT(OverridesOnContactEnd, Component, OnContactEnd, const Contact&)
 }  // namespace detail
 
 template <class T>

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "platform/core/OverrideTrait.h"
 #include "platform/core/Subsystem.h"
 
 namespace platform {
@@ -28,20 +29,13 @@ constexpr uint8_t kAllSubsystemHooks = 127;
 constexpr bool HasSubsystemHook(uint8_t set, SubsystemHook h) { return (set & static_cast<uint8_t>(h)) != 0; }
 
 namespace detail {
-#define PLATFORM_DETAIL_HOOK_TRAIT(Hook, ...)                                                      \
-    template <class T, class = void>                                                               \
-    struct SubsystemOverrides##Hook : std::true_type {};                                           \
-    template <class T>                                                                             \
-    struct SubsystemOverrides##Hook<T, std::void_t<decltype(&T::Hook)>>                            \
-        : std::bool_constant<!std::is_same_v<decltype(&T::Hook), void (Subsystem::*)(__VA_ARGS__)>> {};
-PLATFORM_DETAIL_HOOK_TRAIT(OnPhysicsStep, float)
-PLATFORM_DETAIL_HOOK_TRAIT(OnInput)
-PLATFORM_DETAIL_HOOK_TRAIT(OnLateFrame, float)
-PLATFORM_DETAIL_HOOK_TRAIT(OnRender)
-PLATFORM_DETAIL_HOOK_TRAIT(OnGuiBegin)
-PLATFORM_DETAIL_HOOK_TRAIT(OnGuiEnd)
-PLATFORM_DETAIL_HOOK_TRAIT(OnEndFrame)
-#undef PLATFORM_DETAIL_HOOK_TRAIT
+PLATFORM_OVERRIDE_TRAIT(SubsystemOverridesOnPhysicsStep, Subsystem, OnPhysicsStep, float)
+PLATFORM_OVERRIDE_TRAIT(SubsystemOverridesOnInput, Subsystem, OnInput)
+PLATFORM_OVERRIDE_TRAIT(SubsystemOverridesOnLateFrame, Subsystem, OnLateFrame, float)
+PLATFORM_OVERRIDE_TRAIT(SubsystemOverridesOnRender, Subsystem, OnRender)
+PLATFORM_OVERRIDE_TRAIT(SubsystemOverridesOnGuiBegin, Subsystem, OnGuiBegin)
+PLATFORM_OVERRIDE_TRAIT(SubsystemOverridesOnGuiEnd, Subsystem, OnGuiEnd)
+PLATFORM_OVERRIDE_TRAIT(SubsystemOverridesOnEndFrame, Subsystem, OnEndFrame)
 }  // namespace detail
 
 template <class T>
