@@ -118,28 +118,23 @@ void AudioMixer::MixBlock(float* mix, int frames) {
         const double start = v.position, step = v.step;
         const float* samples = v.samples;
         const size_t length = v.length;
-        auto at = [&](int i, float& frac) {
-            const double p = start + static_cast<double>(i) * step;
-            const size_t whole = static_cast<size_t>(p);
-            frac = static_cast<float>(p - static_cast<double>(whole));
-            return whole;
+        // Each frame's sample, read between the two clip frames around its position.
+        auto mixWith = [&](auto gainAt) {
+            for (int i = 0; i < n; ++i) {
+                const double p = start + static_cast<double>(i) * step;
+                const size_t k = static_cast<size_t>(p);
+                const float frac = static_cast<float>(p - static_cast<double>(k));
+                const float a = samples[k], b = k + 1 < length ? samples[k + 1] : 0.0f;
+                mix[i] += (a + (b - a) * frac) * gainAt(i);
+            }
         };
         if (v.fadeLeft > 0) {
             const float perFrame = v.gain / static_cast<float>(kFadeFrames);
-            for (int i = 0; i < n; ++i) {
-                float frac;
-                const size_t k = at(i, frac);
-                const float a = samples[k], b = k + 1 < length ? samples[k + 1] : 0.0f;
-                mix[i] += (a + (b - a) * frac) * (perFrame * static_cast<float>(v.fadeLeft - i));
-            }
+            const int fadeLeft = v.fadeLeft;
+            mixWith([=](int i) { return perFrame * static_cast<float>(fadeLeft - i); });
         } else {
             const float g = v.gain;
-            for (int i = 0; i < n; ++i) {
-                float frac;
-                const size_t k = at(i, frac);
-                const float a = samples[k], b = k + 1 < length ? samples[k + 1] : 0.0f;
-                mix[i] += (a + (b - a) * frac) * g;
-            }
+            mixWith([=](int) { return g; });
         }
         MoveOn(v, n, ends);
     }

@@ -45,21 +45,15 @@ T* ComponentCast(Component* c) {
         // Per thread, so that nothing is shared between threads that each run a frame.
         thread_local detail::ComponentCastCache<Plain> cache;
         const std::type_info* type = &typeid(*c);
-        int found = -1;
-        for (size_t i = 0; i < cache.kEntries; ++i)
-            if (cache.types[i] == type) {
-                found = static_cast<int>(i);
-                break;
-            }
-        if (found < 0) {
-            const bool isT = dynamic_cast<Plain*>(c) != nullptr;
-            const size_t slot = cache.next;
+        size_t at = 0;
+        while (at < cache.kEntries && cache.types[at] != type) ++at;
+        if (at == cache.kEntries) {
+            at = cache.next;
             cache.next = static_cast<uint8_t>((cache.next + 1) % cache.kEntries);
-            cache.types[slot] = type;
-            cache.isT[slot] = isT;
-            found = static_cast<int>(slot);
+            cache.types[at] = type;
+            cache.isT[at] = dynamic_cast<Plain*>(c) != nullptr;
         }
-        if (!cache.isT[static_cast<size_t>(found)]) return nullptr;
+        if (!cache.isT[at]) return nullptr;
         if constexpr (detail::StaticDowncastFromComponent<Plain>)
             return static_cast<Plain*>(c);
         else

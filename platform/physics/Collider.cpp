@@ -47,7 +47,7 @@ RigidBody* Collider::AttachedBody() const {
     for (const SceneNode* n = &Owner().Node(); n; n = n->Parent()) {
         for (const auto& c : n->Owner().Components()) {
             if (!c->IsAlive()) continue;
-            if (auto* b = dynamic_cast<RigidBody*>(c.get()); b && b->IsActiveAndEnabled()) return b;
+            if (auto* b = ComponentCast<RigidBody>(c.get()); b && b->IsActiveAndEnabled()) return b;
         }
     }
     return nullptr;
