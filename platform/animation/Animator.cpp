@@ -7,6 +7,7 @@
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/StateScript.h"
 #include "platform/core/LoadContext.h"
+#include "platform/core/Prefetch.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeRegistry.h"
@@ -630,12 +631,10 @@ void AnimationSystem::OnLateFrame(float dt) {
     for (size_t i = 0; i < animators_.size(); ++i) {
         if (i + kAhead < animators_.size())
             if (const Animator* next = animators_[i + kAhead])
-                for (size_t b = 0; b < 256; b += 64) __builtin_prefetch(reinterpret_cast<const char*>(next) + b);
+                PrefetchBytes(next, 256);
         if (i + kBindingsAhead < animators_.size())
             if (const Animator* next = animators_[i + kBindingsAhead]; next && !next->nodes_.empty()) {
-                const char* first = reinterpret_cast<const char*>(next->nodes_.data());
-                const size_t bytes = next->nodes_.size() * sizeof(next->nodes_[0]);
-                for (size_t b = 0; b < bytes && b < 512; b += 64) __builtin_prefetch(first + b);
+                PrefetchBytes(next->nodes_.data(), std::min<size_t>(next->nodes_.size() * sizeof(next->nodes_[0]), 512));
             }
         // The moved nodes of the next one (their bindings asked for earlier):
         // the life token, and the object's first lines, where its node lies.
@@ -644,9 +643,7 @@ void AnimationSystem::OnLateFrame(float dt) {
             if (const Animator* next = animators_[i + 1])
                 for (const auto& nb : next->nodes_) {
                     __builtin_prefetch(nb.node.LifeRef().get());
-                    const char* o = reinterpret_cast<const char*>(nb.node.Raw());
-                    if (!o) continue;
-                    for (size_t b = 0; b < 192; b += 64) __builtin_prefetch(o + b);
+                    PrefetchBytes(nb.node.Raw(), 192);
                 }
         if (Animator* a = animators_[i]) a->Update(dt);
     }

@@ -17,6 +17,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Prefetch.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/navigation/NavAgent.h"
@@ -720,6 +721,7 @@ void NavigationWorld::OnLateFrame(float dt) {
     if (agents_.empty()) return;
     if (!EnsureMesh() || !crowd_) return;
     for (size_t i = 0; i < agents_.size(); ++i) {
+        PrefetchAgent(i);
         NavAgent& a = *agents_[i];
         if (a.crowdIndex_ < 0) PlaceInCrowd(a, a.Node().Position() - glm::vec3(0, a.baseOffset_, 0));
         else SyncAgentFromNode(a);
@@ -727,7 +729,27 @@ void NavigationWorld::OnLateFrame(float dt) {
     UpdateCrowded();
     if (dt <= 0.0f) return;
     crowd_->update(dt, nullptr);
-    for (NavAgent* a : agents_) WriteNode(*a, dt);
+    for (size_t i = 0; i < agents_.size(); ++i) {
+        PrefetchAgent(i);
+        WriteNode(*agents_[i], dt);
+    }
+}
+
+// Agents and their objects lie across the heap: the walks over them ask for
+// an agent a few places on, for the object and node of a nearer one (its
+// owner pointer asked for earlier), then for its list of children, and then
+// for the children, which a move of the node looks at for colliders to tell.
+void NavigationWorld::PrefetchAgent(size_t i) const {
+    constexpr size_t kAhead = 8, kOwnerAhead = 4, kChildListAhead = 2, kChildrenAhead = 1;
+    const size_t n = agents_.size();
+    if (i + kAhead < n) PrefetchObject(agents_[i + kAhead]);
+    if (i + kOwnerAhead < n) PrefetchObject(&agents_[i + kOwnerAhead]->Owner());
+    if (i + kChildListAhead < n) {
+        const auto& children = agents_[i + kChildListAhead]->Node().Children();
+        PrefetchBytes(children.data(), children.size() * sizeof(SceneNode*));
+    }
+    if (i + kChildrenAhead < n)
+        for (const SceneNode* c : agents_[i + kChildrenAhead]->Node().Children()) PrefetchObject(c);
 }
 
 void NavigationWorld::WriteNode(NavAgent& agent, float dt) {

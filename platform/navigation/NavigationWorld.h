@@ -134,6 +134,7 @@ private:
     void PlaceInCrowd(NavAgent& agent, const glm::vec3& position);
     void MoveInCrowd(NavAgent& agent, const glm::vec3& feet);
     void WriteNode(NavAgent& agent, float dt);
+    void PrefetchAgent(size_t i) const;
     int AvoidanceQualityFor(const NavAgent& agent) const;
     void UpdateCrowded();
     unsigned NearestPoly(const glm::vec3& p, const float* halfExtents, glm::vec3& nearest) const;

@@ -9,6 +9,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/core/Prefetch.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BulletMath.h"
@@ -431,7 +432,17 @@ void PhysicsWorld::Sync(Collider& c, bool inStep) {
 void PhysicsWorld::SyncMoved(bool inStep) {
     // Syncing can re-enter a re-layered collider, whose callbacks may move
     // nodes (appended here) or run a query (which drains the same list).
+    // The moved colliders lie across the heap: ask for a collider a few
+    // places on, and for the object, node and Bullet object of a nearer one
+    // (their pointers asked for earlier), while this one syncs.
+    constexpr size_t kAhead = 8, kOwnerAhead = 4;
     while (dirtyHead_ < dirty_.size()) {
+        if (dirtyHead_ + kAhead < dirty_.size()) PrefetchObject(dirty_[dirtyHead_ + kAhead]);
+        if (dirtyHead_ + kOwnerAhead < dirty_.size())
+            if (const Collider* next = dirty_[dirtyHead_ + kOwnerAhead]) {
+                PrefetchObject(&next->Owner());
+                PrefetchObject(next->object_.get());
+            }
         Collider* c = dirty_[dirtyHead_++];
         if (!c) continue;
         c->dirtySlot_ = -1;

@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/animation/ParticleSystem.h"
+#include "platform/core/Prefetch.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneNode.h"
 #include "platform/render/Camera.h"
@@ -38,11 +39,6 @@ constexpr size_t kNodeAhead = 16;
 constexpr size_t kParentAhead = 10;
 constexpr size_t kGrandparentAhead = 5;
 constexpr size_t kLabelAhead = 8;
-void PrefetchNode(const SceneNode* n) {
-    const char* p = reinterpret_cast<const char*>(n);
-    for (size_t b = 0; b < sizeof(SceneNode); b += 64) __builtin_prefetch(p + b);
-    __builtin_prefetch(p + sizeof(SceneNode) - 1);
-}
 // The eight directions a label's outline copies are pushed out by.
 const std::array<glm::vec2, 8>& OutlineDirections() {
     static const std::array<glm::vec2, 8> directions = [] {
@@ -279,16 +275,16 @@ const FrameDrawList& Renderer::BuildDrawList() {
         if (i + kNodeAhead < drawers_.size()) {
             const DrawerEntry& next = drawers_[i + kNodeAhead];
             __builtin_prefetch(next.drawer.LifeRef().get());
-            PrefetchNode(next.node);
+            PrefetchObject(next.node);
         }
         // (A node is read only while its drawer lives.)
         if (i + kParentAhead < drawers_.size())
             if (const DrawerEntry& next = drawers_[i + kParentAhead]; next.drawer.IsAlive())
-                if (const SceneNode* p = next.node->Parent()) PrefetchNode(p);
+                if (const SceneNode* p = next.node->Parent()) PrefetchObject(p);
         if (i + kGrandparentAhead < drawers_.size())
             if (const DrawerEntry& next = drawers_[i + kGrandparentAhead]; next.drawer.IsAlive())
                 if (const SceneNode* p = next.node->Parent())
-                    if (const SceneNode* g = p->Parent()) PrefetchNode(g);
+                    if (const SceneNode* g = p->Parent()) PrefetchObject(g);
         DrawerEntry& e = drawers_[i];
         const MeshDrawer* d = e.drawer.Get();
         if (!d) {  // destroyed without being disabled
@@ -351,8 +347,8 @@ void Renderer::AddLabels(const glm::vec3& camRight, const glm::vec3& camUp, cons
             const LabelEntry& next = texts_[i + kLabelAhead];
             __builtin_prefetch(next.text.LifeRef().get());
             const char* text = reinterpret_cast<const char*>(next.text.Raw());
-            for (size_t b = 0; text && b < sizeof(WorldText); b += 64) __builtin_prefetch(text + b);
-            if (next.node) PrefetchNode(next.node);
+            PrefetchBytes(text, sizeof(WorldText));
+            if (next.node) PrefetchObject(next.node);
         }
         WorldText* t = texts_[i].text.Get();
         if (!t) continue;
