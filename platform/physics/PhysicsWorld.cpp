@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include <btBulletDynamicsCommon.h>
+#include <LinearMath/btAabbUtil2.h>
 
 #include "platform/core/Prefetch.h"
 #include "platform/core/Runtime.h"
@@ -494,6 +495,22 @@ void PhysicsWorld::OnPhysicsStep(float dt) {
     DeliverEvents(from);
 }
 
+namespace {
+
+// Bullet keeps a contact point until its distance along the contact's normal
+// grows past a threshold, so a collider put somewhere else in one move (not
+// slid there) can leave one behind that reads as a deep overlap, and keeps
+// it until the broadphase, which looks at a share of its pairs each step,
+// drops the pair. Shapes whose bounds do not meet touch nothing.
+bool BoundsMeet(const btCollisionObject& a, const btCollisionObject& b) {
+    const btBroadphaseProxy* pa = a.getBroadphaseHandle();
+    const btBroadphaseProxy* pb = b.getBroadphaseHandle();
+    if (!pa || !pb) return true;
+    return TestAabbAgainstAabb2(pa->m_aabbMin, pa->m_aabbMax, pb->m_aabbMin, pb->m_aabbMax);
+}
+
+}  // namespace
+
 void PhysicsWorld::CollectTouching() {
     ++stamp_;
     btDispatcher& d = bt_->dispatcher;
@@ -507,15 +524,17 @@ void PhysicsWorld::CollectTouching() {
         if (!c0 || !c1 || c0 == c1) continue;
         bool touching = false;
         for (int p = 0; p < count && !touching; ++p) touching = man->getContactPoint(p).getDistance() <= kTouchDistance;
-        if (touching) Touching(*c0, *c1, man);
+        if (touching && BoundsMeet(*man->getBody0(), *man->getBody1())) Touching(*c0, *c1, man);
     }
     SenseTriggers();
-    // Pairs not seen this step have ended.
-    for (size_t s = 0; s < pairs_.size(); ++s) {
-        const PairRecord& p = pairs_[s];
-        if (!p.a || p.sensed || p.stamp == stamp_) continue;
+    // Pairs not seen this step have ended. A release moves the last entry
+    // into its place, which the walk from the end has already looked at.
+    for (size_t i = stamped_.size(); i-- > 0;) {
+        const int32_t slot = stamped_[i];
+        const PairRecord& p = pairs_[static_cast<size_t>(slot)];
+        if (p.stamp == stamp_) continue;
         if (p.announced) QueueEvent(p, false);
-        ReleasePair(static_cast<int32_t>(s));
+        ReleasePair(slot);
     }
 }
 
@@ -525,7 +544,7 @@ void PhysicsWorld::Touching(Collider& x, Collider& y, const void* manifold) {
     const uint64_t key = (uint64_t(a->id_) << 32) | b->id_;
     int32_t slot = pairIndex_.Find(key);
     if (slot == PairIndex::kNone) {
-        slot = NewPair(key, *a, *b);
+        slot = NewPair(key, *a, *b, false);
         QueueEvent(pairs_[static_cast<size_t>(slot)], true);
         if (manifold) ReadContact(manifold, *a, events_.back().contact);
     }
@@ -600,8 +619,7 @@ void PhysicsWorld::MergeSensed(Collider& sensor) {
         Collider* a = sensor.id_ < id ? &sensor : other;
         Collider* b = a == &sensor ? other : &sensor;
         const uint64_t key = (uint64_t(a->id_) << 32) | b->id_;
-        const int32_t slot = NewPair(key, *a, *b);
-        pairs_[static_cast<size_t>(slot)].sensed = true;
+        const int32_t slot = NewPair(key, *a, *b, true);
         QueueEvent(pairs_[static_cast<size_t>(slot)], true);
         sensedNow_.push_back({id, slot});
     }
@@ -744,7 +762,7 @@ void PhysicsWorld::FindPartners(const Collider& s, const SensorGrid& grid) {
     }
 }
 
-int32_t PhysicsWorld::NewPair(uint64_t key, Collider& a, Collider& b) {
+int32_t PhysicsWorld::NewPair(uint64_t key, Collider& a, Collider& b, bool sensed) {
     int32_t slot;
     if (!freePairs_.empty()) {
         slot = freePairs_.back();
@@ -759,6 +777,11 @@ int32_t PhysicsWorld::NewPair(uint64_t key, Collider& a, Collider& b) {
     p.a = &a;
     p.b = &b;
     p.trigger = a.isTrigger_ || b.isTrigger_;
+    p.sensed = sensed;
+    if (!sensed) {
+        p.stampedAt = static_cast<int32_t>(stamped_.size());
+        stamped_.push_back(slot);
+    }
     Collider* sides[2] = {&a, &b};
     for (int s = 0; s < 2; ++s) {
         Collider& c = *sides[s];
@@ -783,6 +806,13 @@ void PhysicsWorld::ReleasePair(int32_t slot) {
                                          [](const Sensed& e, uint32_t id) { return e.id < id; });
         if (it != list.end() && it->id == partner) list.erase(it);
         p.sensed = false;
+    }
+    if (p.stampedAt >= 0) {
+        const int32_t last = stamped_.back();
+        stamped_[static_cast<size_t>(p.stampedAt)] = last;
+        pairs_[static_cast<size_t>(last)].stampedAt = p.stampedAt;
+        stamped_.pop_back();
+        p.stampedAt = -1;
     }
     Collider* sides[2] = {p.a, p.b};
     for (int s = 0; s < 2; ++s) {

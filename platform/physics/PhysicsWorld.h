@@ -126,6 +126,7 @@ private:
         // in the sphere's list of partners, not by stamp.
         bool sensed = false;
         uint32_t stamp = 0;      // last step it was seen touching
+        int32_t stampedAt = -1;  // in stamped_ (the pairs ended by stamp), or -1
         int32_t next[2] = {-1, -1};
         int32_t prev[2] = {-1, -1};
     };
@@ -178,7 +179,7 @@ private:
     bool Unpark(Collider& c, const ColliderGeometry& keptGeometry, int group, int mask);
     void SpreadBounds(Collider& c);
     void CollectTouching();
-    int32_t NewPair(uint64_t key, Collider& a, Collider& b);
+    int32_t NewPair(uint64_t key, Collider& a, Collider& b, bool sensed);
     void ReleasePair(int32_t slot);
     void QueueEvent(const PairRecord& p, bool begin);
     void DeliverEvents(size_t from);
@@ -229,6 +230,10 @@ private:
     uint32_t nextId_ = 1;
     std::vector<PairRecord> pairs_;  // slots
     std::vector<int32_t> freePairs_;
+    // The slots of the pairs that end when a step does not see them (all but
+    // the spheres' pairs, which their lists end), so that the end of a step
+    // looks at these alone.
+    std::vector<int32_t> stamped_;
     PairIndex pairIndex_;
     uint32_t stamp_ = 0;
     // Colliders to sync, in the order they changed; removed ones are nulled.

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,35 @@ TEST_F(PhysicsTest, AKinematicCapsuleCrossingATriggerEntersOnceAndExitsOnce) {
     }
     EXPECT_EQ(ProbeOf("Mover").heard, (std::vector<std::string>{"enter:Gate", "exit:Gate"}));
     EXPECT_EQ(ProbeOf("Gate").heard, (std::vector<std::string>{"enter:Mover", "exit:Mover"}));
+}
+
+// A jump can end several pairs in one step, among others that go on: each
+// ended pair ends once, each one that goes on stays silent.
+TEST_F(PhysicsTest, PairsEndedTogetherEndOnceWhileTheRestGoOn) {
+    std::string scene = R"({"name": "Mover", "components": [{"type": "Platform.SphereCollider", "radius": 4},
+        {"type": "Platform.RigidBody", "isKinematic": true}, {"type": "Test.Probe"}]})";
+    for (int i = 0; i < 10; ++i)
+        scene += R"(, {"name": "B)" + std::to_string(i) + R"(", "position": [)" + std::to_string(2 * i) +
+                 R"(, 0, 0], "components": [{"type": "Platform.BoxCollider", "isTrigger": true}]})";
+    Load(scene);
+    std::set<std::string> inside;
+    size_t heard = 0;
+    for (const float x : {0.25f, 9.25f, 4.25f, 17.25f, 1.25f, 11.25f, 9.25f, 30.0f, 8.25f}) {
+        Obj("Mover").Node().SetPosition({x, 0, 0});
+        Step();
+        std::set<std::string> expected;
+        for (int i = 0; i < 10; ++i)
+            if (std::abs(x - 2.0f * static_cast<float>(i)) - 0.5f < 4.0f) expected.insert("B" + std::to_string(i));
+        const std::vector<std::string>& log = ProbeOf("Mover").heard;
+        for (; heard < log.size(); ++heard) {
+            const std::string& e = log[heard];
+            const std::string box = e.substr(e.find(':') + 1);
+            if (e.starts_with("enter:")) EXPECT_TRUE(inside.insert(box).second) << e << " at x = " << x;
+            else EXPECT_EQ(inside.erase(box), 1u) << e << " at x = " << x;
+        }
+        EXPECT_EQ(inside, expected) << "x = " << x;
+        EXPECT_EQ(World().PairCount(), expected.size()) << "x = " << x;
+    }
 }
 
 namespace {
