@@ -1,7 +1,7 @@
 // The battle at scale: the stress battle (StressBattle.h) with N characters
 // kept alive, run through the real headless frame loop, against a floor of
 // the raw libraries doing the crowd's and the physics' part of the same
-// work, interleaved frame by frame in the same run.
+// work, the two taking turns a second at a time in the same run.
 //
 // Per N: median and 95th percentile of the frame (ms), the shares of crowd,
 // physics, game logic, animation and draw lists (from the runtime's frame
@@ -46,6 +46,7 @@ using bench::StressBattle;
 
 constexpr int kWarmupFrames = 600;   // fill, first meetings and fights (10 s of game time)
 constexpr int kMeasuredFrames = 600;
+constexpr int kTurnFrames = 60;      // frames of the battle, then as many of the floor
 constexpr float kFixedStep = 0.02f;  // the game's physics step (s)
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
@@ -61,8 +62,8 @@ double Percentile(std::vector<double> v, double q) {
 // side's spawn line to the other side's hub and placed back on arrival (as
 // dying and released characters leave and join); and a Bullet world holding
 // N kinematic capsules with their finder spheres, each pair put where one
-// of the battle's characters stands this frame (so the pairs are the
-// battle's), plus the level's static colliders, with the engine's shapes,
+// of the battle's characters stood in the battle's frame it replays (so the
+// pairs are the battle's), plus the level's static colliders, with the engine's shapes,
 // layer masks and triggers, stepped at the game's fixed step, its touching
 // pairs compared with the last step's (what trigger events need).
 class Floor {
@@ -168,8 +169,21 @@ public:
         dtFreeCrowd(crowd_);
     }
 
-    // One frame of the floor: ms of the crowd and of physics.
-    std::pair<double, double> Frame(float dt) {
+    // Where the battle's live characters of each side stand this frame.
+    struct Snapshot {
+        std::vector<glm::vec3> at[2];
+    };
+    void Capture(Snapshot& out) const {
+        for (int side = 0; side < 2; ++side) {
+            out.at[side].clear();
+            for (const auto& c : battle_.AliveCharacters(side))
+                if (const StressBattle::Character* live = c.Get()) out.at[side].push_back(live->Owner().Node().Position());
+        }
+    }
+
+    // One frame of the floor with the characters where they stood in the
+    // snapshot: ms of the crowd and of physics.
+    std::pair<double, double> Frame(float dt, const Snapshot& snapshot) {
         const Clock::time_point t0 = Clock::now();
         crowd_->update(dt, nullptr);
         for (Agent& a : agents_) {
@@ -187,11 +201,9 @@ public:
         size_t next[2] = {0, 0};
         for (size_t i = 0; i < agents_.size(); ++i) {
             const Agent& a = agents_[i];
-            const auto& alive = battle_.AliveCharacters(a.side);
-            const StressBattle::Character* c = nullptr;
-            while (next[a.side] < alive.size() && !(c = alive[next[a.side]++].Get())) {
-            }
-            const glm::vec3 p = c ? c->Owner().Node().Position() : glm::vec3(1000.0f + 10.0f * static_cast<float>(i), -50.0f, 0.0f);
+            const std::vector<glm::vec3>& alive = snapshot.at[a.side];
+            const glm::vec3 p = next[a.side] < alive.size() ? alive[next[a.side]++]
+                                                             : glm::vec3(1000.0f + 10.0f * static_cast<float>(i), -50.0f, 0.0f);
             a.capsule->setWorldTransform(btTransform(btQuaternion::getIdentity(),
                                                      btVector3(p.x, p.y + capsuleLift_[a.side], p.z)));
             a.finder->setWorldTransform(btTransform(btQuaternion::getIdentity(),
@@ -297,7 +309,14 @@ void BM_Battle(benchmark::State& state) {
             battle.Count();
         }
         Floor floor(battle, n);
-        for (int f = 0; f < 60; ++f) floor.Frame(StressBattle::kDt);
+        // The battle and the floor take turns a second at a time, the floor
+        // replaying where the characters stood in each of the battle's
+        // frames: each runs on with its own memory in the caches, as the
+        // game's frames follow one another, and a slower or faster minute
+        // of the machine meets both.
+        std::vector<Floor::Snapshot> snapshots(kTurnFrames);
+        floor.Capture(snapshots[0]);
+        for (int f = 0; f < 60; ++f) floor.Frame(StressBattle::kDt, snapshots[0]);
 
         std::vector<double> frame, floorFrame;
         frame.reserve(kMeasuredFrames);
@@ -318,6 +337,7 @@ void BM_Battle(benchmark::State& state) {
             rt.Step(StressBattle::kDt);
             const Clock::time_point t1 = Clock::now();
             const long a = bench::HeapAllocations() - a0;
+            floor.Capture(snapshots[static_cast<size_t>(f % kTurnFrames)]);
             const int died = battle.Count();
             allocations += a;
             if (released == 0 && died == 0) {
@@ -333,10 +353,13 @@ void BM_Battle(benchmark::State& state) {
                           rt.LastFrameSeconds<platform::ParticleSystem>()) * 1e3;
             draw += (rt.LastFrameSeconds<platform::Renderer>() + rt.LastFrameSeconds<platform::UiSystem>() +
                      rt.LastFrameSeconds<platform::GuiSystem>()) * 1e3;
-            const auto [fc, fp] = floor.Frame(StressBattle::kDt);
-            floorCrowd += fc;
-            floorPhysics += fp;
-            floorFrame.push_back(fc + fp);
+            if ((f + 1) % kTurnFrames != 0) continue;
+            for (const Floor::Snapshot& snapshot : snapshots) {
+                const auto [fc, fp] = floor.Frame(StressBattle::kDt, snapshot);
+                floorCrowd += fc;
+                floorPhysics += fp;
+                floorFrame.push_back(fc + fp);
+            }
         }
         const double median = Percentile(frame, 0.5);
         const double floorMedian = Percentile(floorFrame, 0.5);
