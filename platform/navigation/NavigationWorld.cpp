@@ -737,19 +737,22 @@ void NavigationWorld::OnLateFrame(float dt) {
 
 // Agents and their objects lie across the heap: the walks over them ask for
 // an agent a few places on, for the object and node of a nearer one (its
-// owner pointer asked for earlier), then for its list of children, and then
-// for the children, which a move of the node looks at for colliders to tell.
+// owner pointer asked for earlier), then for its first few children's
+// places, and then for those children, which a move of the node looks at
+// for colliders to tell.
 void NavigationWorld::PrefetchAgent(size_t i) const {
-    constexpr size_t kAhead = 8, kOwnerAhead = 4, kChildListAhead = 2, kChildrenAhead = 1;
+    constexpr size_t kAhead = 8, kOwnerAhead = 4, kChildListAhead = 2, kChildrenAhead = 1, kChildren = 8;
     const size_t n = agents_.size();
     if (i + kAhead < n) PrefetchObject(agents_[i + kAhead]);
     if (i + kOwnerAhead < n) PrefetchObject(&agents_[i + kOwnerAhead]->Owner());
     if (i + kChildListAhead < n) {
         const auto& children = agents_[i + kChildListAhead]->Node().Children();
-        PrefetchBytes(children.data(), children.size() * sizeof(SceneNode*));
+        PrefetchBytes(children.data(), std::min(children.size(), kChildren) * sizeof(SceneNode*));
     }
-    if (i + kChildrenAhead < n)
-        for (const SceneNode* c : agents_[i + kChildrenAhead]->Node().Children()) PrefetchObject(c);
+    if (i + kChildrenAhead < n) {
+        const auto& children = agents_[i + kChildrenAhead]->Node().Children();
+        for (size_t c = 0; c < children.size() && c < kChildren; ++c) PrefetchObject(children[c]);
+    }
 }
 
 void NavigationWorld::WriteNode(NavAgent& agent, float dt) {
