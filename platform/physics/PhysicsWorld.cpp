@@ -305,7 +305,7 @@ void PhysicsWorld::AddSensor(Collider& c) {
     c.sensorIndex_ = static_cast<int>(sensors_.size());
     sensors_.push_back(&c);
     // Room for a crowded spot's partners, so that lists rarely grow.
-    if (sensed_.size() < sensors_.size()) sensed_.emplace_back().reserve(64);
+    if (sensed_.size() < sensors_.size()) sensed_.emplace_back().reserve(sensedRoom_);
     sensed_[static_cast<size_t>(c.sensorIndex_)].clear();
     const int layer = c.layer_ & 31;
     if (sensorsOnLayer_[layer]++ == 0) sensorLayers_ |= 1u << layer;
@@ -624,8 +624,13 @@ void PhysicsWorld::MergeSensed(Collider& sensor) {
         sensedNow_.push_back({id, slot});
     }
     for (; k < list.size(); ++k) end(list[k].slot);
-    // Grows by doubling, as a list of a crowded spot keeps reaching new highs.
-    if (list.capacity() < sensedNow_.size()) list.reserve(std::max(sensedNow_.size(), 2 * list.capacity()));
+    // A list that runs out of room takes the most any list has needed (or
+    // twice its own): the spheres take turns in the crowded spots, and each
+    // would otherwise double its way up to the same highs.
+    if (list.capacity() < sensedNow_.size()) {
+        sensedRoom_ = std::max({sensedRoom_, sensedNow_.size(), 2 * list.capacity()});
+        list.reserve(sensedRoom_);
+    }
     list.assign(sensedNow_.begin(), sensedNow_.end());
 }
 

@@ -199,6 +199,7 @@ private:
         int32_t slot;
     };
     std::vector<std::vector<Sensed>> sensed_;
+    size_t sensedRoom_ = 64;  // the room a sphere's list starts with or grows to
     std::vector<Sensed> sensedNow_;            // scratch: this step's partners, then the merged list
     std::vector<std::pair<uint32_t, Collider*>> touchingNow_;  // scratch
     int sensorsOnLayer_[32] = {};
