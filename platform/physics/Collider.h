@@ -100,6 +100,9 @@ private:
     bool moving_ = false;   // kinematic or dynamic: events need one moving side
     uint32_t id_ = 0;       // never reused: a re-entered collider is a new partner
     int index_ = -1;
+    // A small number of its own while in a world, reused once it leaves:
+    // where the spheres' step marks it as found (PhysicsWorld::MergeSensed).
+    uint32_t markSlot_ = 0;
     int dynamicIndex_ = -1;   // in the world's list of dynamic colliders
     int sensorIndex_ = -1;    // in the world's list of moving trigger spheres (no Bullet object)
     long dirtySlot_ = -1;     // in the world's list of colliders to sync

@@ -161,6 +161,13 @@ void PhysicsWorld::Add(Collider& c) {
     c.id_ = nextId_++;
     c.index_ = static_cast<int>(colliders_.size());
     colliders_.push_back(&c);
+    if (!freeMarkSlots_.empty()) {
+        c.markSlot_ = freeMarkSlots_.back();
+        freeMarkSlots_.pop_back();
+    } else {
+        c.markSlot_ = static_cast<uint32_t>(marks_.size());
+        marks_.push_back(0);
+    }
     Build(c);
 }
 
@@ -370,6 +377,7 @@ void PhysicsWorld::Remove(Collider& c) {
     last->index_ = c.index_;
     colliders_.pop_back();
     c.index_ = -1;
+    freeMarkSlots_.push_back(c.markSlot_);
     c.world_ = nullptr;
     c.body_ = nullptr;
     c.dynamic_ = false;
@@ -596,42 +604,57 @@ uint64_t GridKey(int32_t x, int32_t z) { return (uint64_t(uint32_t(x)) << 32) | 
 }  // namespace
 
 // The sphere's partners this step (touchingNow_) against its list: both
-// keep their pair without touching its record; new ones begin, missing
-// ones end.
+// keep their pair without touching its record; new ones begin, in the order
+// of their ids, and missing ones end. Each partner found is marked with a
+// stamp of this sphere's own, so that neither list needs sorting.
 void PhysicsWorld::MergeSensed(Collider& sensor) {
-    std::sort(touchingNow_.begin(), touchingNow_.end(),
-              [](const auto& x, const auto& y) { return x.first < y.first; });
+    markStamp_ += 2;
+    if (markStamp_ < 2) {  // wrapped: no old stamp may look like a new one
+        std::fill(marks_.begin(), marks_.end(), 0u);
+        markStamp_ = 2;
+    }
+    const uint32_t found = markStamp_, kept = markStamp_ + 1;
+    for (const auto& [mark, other] : touchingNow_) marks_[mark] = found;
+
     std::vector<Sensed>& list = sensed_[static_cast<size_t>(sensor.sensorIndex_)];
-    sensedNow_.clear();
-    auto end = [&](int32_t slot) {
-        PairRecord& p = pairs_[static_cast<size_t>(slot)];
-        p.sensed = false;  // the list is rebuilt here
-        if (p.announced) QueueEvent(p, false);
-        ReleasePair(slot);
-    };
-    size_t k = 0;
-    for (const auto& [id, other] : touchingNow_) {
-        for (; k < list.size() && list[k].id < id; ++k) end(list[k].slot);
-        if (k < list.size() && list[k].id == id) {
-            sensedNow_.push_back(list[k++]);
+    size_t w = 0;
+    for (size_t k = 0; k < list.size(); ++k) {
+        const Sensed e = list[k];
+        uint32_t& m = marks_[e.partner];
+        if (m == found) {
+            m = kept;
+            list[w++] = e;
             continue;
         }
+        PairRecord& p = pairs_[static_cast<size_t>(e.slot)];
+        p.sensed = false;  // off the list already
+        if (p.announced) QueueEvent(p, false);
+        ReleasePair(e.slot);
+    }
+    list.resize(w);
+
+    newPartners_.clear();
+    for (const auto& [mark, other] : touchingNow_)
+        if (marks_[mark] == found) newPartners_.emplace_back(other->id_, other);
+    if (newPartners_.empty()) return;
+    std::sort(newPartners_.begin(), newPartners_.end(),
+              [](const auto& x, const auto& y) { return x.first < y.first; });
+    // A list that runs out of room takes the most any list has needed (or
+    // twice its own): the spheres take turns in the crowded spots, and each
+    // would otherwise double its way up to the same highs.
+    const size_t need = list.size() + newPartners_.size();
+    if (list.capacity() < need) {
+        sensedRoom_ = std::max({sensedRoom_, need, 2 * list.capacity()});
+        list.reserve(sensedRoom_);
+    }
+    for (const auto& [id, other] : newPartners_) {
         Collider* a = sensor.id_ < id ? &sensor : other;
         Collider* b = a == &sensor ? other : &sensor;
         const uint64_t key = (uint64_t(a->id_) << 32) | b->id_;
         const int32_t slot = NewPair(key, *a, *b, true);
         QueueEvent(pairs_[static_cast<size_t>(slot)], true);
-        sensedNow_.push_back({id, slot});
+        list.push_back({other->markSlot_, slot});
     }
-    for (; k < list.size(); ++k) end(list[k].slot);
-    // A list that runs out of room takes the most any list has needed (or
-    // twice its own): the spheres take turns in the crowded spots, and each
-    // would otherwise double its way up to the same highs.
-    if (list.capacity() < sensedNow_.size()) {
-        sensedRoom_ = std::max({sensedRoom_, sensedNow_.size(), 2 * list.capacity()});
-        list.reserve(sensedRoom_);
-    }
-    list.assign(sensedNow_.begin(), sensedNow_.end());
 }
 
 size_t PhysicsWorld::GridSlot(uint64_t key, uint32_t layer) const {
@@ -661,6 +684,12 @@ void PhysicsWorld::SenseTriggers() {
 
     for (size_t i = 0; i < sensors_.size(); ++i) {
         Collider& s = *sensors_[i];
+        // The next sphere's list lies elsewhere on the heap: ask for it while
+        // this one is found.
+        if (i + 1 < sensors_.size()) {
+            const std::vector<Sensed>& next = sensed_[i + 1];
+            if (!next.empty()) PrefetchBytes(next.data(), std::min<size_t>(next.size() * sizeof(Sensed), 512));
+        }
         FindPartners(s, grid);
         MergeSensed(s);
 
@@ -701,6 +730,7 @@ PhysicsWorld::SensorGrid PhysicsWorld::BuildSensorGrid(uint32_t wanted, float ce
         item.box = g.shape == ColliderShape::Box;
         item.layer = static_cast<uint32_t>(c->layer_ & 31);
         item.mask = MaskOf(*c);
+        item.markSlot = c->markSlot_;
         item.body = c->body_;
         item.collider = c;
         out.present |= 1u << item.layer;
@@ -751,7 +781,7 @@ void PhysicsWorld::FindPartners(const Collider& s, const SensorGrid& grid) {
         const bool touches = item.box ? Reaches(*item.collider, centre, reach)
                                       : RoundShapeReaches(centre, reach, item.centre, item.axis, item.halfHeight,
                                                           item.radius);
-        if (touches) touchingNow_.emplace_back(item.collider->id_, item.collider);
+        if (touches) touchingNow_.emplace_back(item.markSlot, item.collider);
     };
     for (uint32_t layers = mask & grid.present; layers != 0; layers &= layers - 1) {
         const uint32_t layer = static_cast<uint32_t>(std::countr_zero(layers));
@@ -763,7 +793,7 @@ void PhysicsWorld::FindPartners(const Collider& s, const SensorGrid& grid) {
     }
     for (Collider* c : wide_) {
         if ((GroupOf(*c) & mask) == 0 || (MaskOf(*c) & group) == 0 || !Allowed(s, *c)) continue;
-        if (Reaches(*c, centre, reach)) touchingNow_.emplace_back(c->id_, c);
+        if (Reaches(*c, centre, reach)) touchingNow_.emplace_back(c->markSlot_, c);
     }
 }
 
@@ -806,10 +836,8 @@ void PhysicsWorld::ReleasePair(int32_t slot) {
     if (p.sensed) {
         Collider& sensor = p.a->sensorIndex_ >= 0 ? *p.a : *p.b;
         std::vector<Sensed>& list = sensed_[static_cast<size_t>(sensor.sensorIndex_)];
-        const uint32_t partner = (&sensor == p.a ? p.b : p.a)->id_;
-        const auto it = std::lower_bound(list.begin(), list.end(), partner,
-                                         [](const Sensed& e, uint32_t id) { return e.id < id; });
-        if (it != list.end() && it->id == partner) list.erase(it);
+        const auto it = std::find_if(list.begin(), list.end(), [&](const Sensed& e) { return e.slot == slot; });
+        if (it != list.end()) list.erase(it);
         p.sensed = false;
     }
     if (p.stampedAt >= 0) {

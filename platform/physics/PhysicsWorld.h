@@ -193,15 +193,23 @@ private:
     std::vector<Collider*> dynamics_;  // colliders that carry a dynamic body
     std::vector<Collider*> sensors_;   // moving trigger spheres
     std::vector<Collider*> parked_;    // disabled static colliders
-    // Per sphere (same index): its sensed pairs, by the partner's id.
+    // Per sphere (same index): its sensed pairs, by the partner's mark slot.
     struct Sensed {
-        uint32_t id;
-        int32_t slot;
+        uint32_t partner;  // Collider::markSlot_
+        int32_t slot;      // the pair's record
     };
     std::vector<std::vector<Sensed>> sensed_;
     size_t sensedRoom_ = 64;  // the room a sphere's list starts with or grows to
-    std::vector<Sensed> sensedNow_;            // scratch: this step's partners, then the merged list
-    std::vector<std::pair<uint32_t, Collider*>> touchingNow_;  // scratch
+    // Scratch of the spheres' step: this step's partners of one sphere, and
+    // those of them that are new, by id.
+    std::vector<std::pair<uint32_t, Collider*>> touchingNow_;  // (mark slot, collider)
+    std::vector<std::pair<uint32_t, Collider*>> newPartners_;  // (id, collider)
+    // Per mark slot: the last sphere that found the collider there this step
+    // (a stamp), which tells a sphere's partners found again from new ones
+    // without sorting either.
+    std::vector<uint32_t> marks_;
+    std::vector<uint32_t> freeMarkSlots_;
+    uint32_t markStamp_ = 0;
     int sensorsOnLayer_[32] = {};
     uint32_t sensorLayers_ = 0;        // layers with at least one of them
     // Scratch of SenseTriggers: the colliders the spheres may meet, by cell.
@@ -219,6 +227,7 @@ private:
         float halfHeight = 0.0f;
         uint32_t layer = 0;
         uint32_t mask = 0;
+        uint32_t markSlot = 0;
         const RigidBody* body = nullptr;
         Collider* collider = nullptr;
         bool box = false;  // tested through the collider

@@ -719,6 +719,43 @@ TEST_F(PhysicsTest, AMovingTriggerSphereKeepsItsPairsStraightAsPartnersComeAndGo
     EXPECT_EQ(sensor.heard.size(), 7u);  // A, B, exit A, C, exit B, exit C, C again
 }
 
+TEST_F(PhysicsTest, MovingTriggerSpheresSharingPartnersKeepTheirPairsApart) {
+    Load(R"({"name": "Left", "components": [{"type": "Platform.SphereCollider", "radius": 2, "isTrigger": true},
+                {"type": "Platform.RigidBody", "isKinematic": true}, {"type": "Test.Probe"}]},
+            {"name": "Right", "position": [4.5, 0, 0], "components": [
+                {"type": "Platform.SphereCollider", "radius": 2, "isTrigger": true},
+                {"type": "Platform.RigidBody", "isKinematic": true}, {"type": "Test.Probe"}]},
+            {"name": "Both", "position": [2.25, 0, 0], "components": [{"type": "Platform.SphereCollider", "radius": 0.5}]},
+            {"name": "LeftOnly", "position": [-1.5, 0, 0], "components": [{"type": "Platform.SphereCollider", "radius": 0.5}]},
+            {"name": "RightOnly", "position": [6, 0, 0], "components": [{"type": "Platform.SphereCollider", "radius": 0.5}]})");
+    Step();
+    Probe& left = ProbeOf("Left");
+    Probe& right = ProbeOf("Right");
+    EXPECT_EQ(left.heard, (std::vector<std::string>{"enter:Both", "enter:LeftOnly"}));
+    EXPECT_EQ(right.heard, (std::vector<std::string>{"enter:Both", "enter:RightOnly"}));
+    // Where Both goes, and what each sphere hears of it then. The last move
+    // takes it from the right one's reach straight into the left one's.
+    struct Move {
+        float x;
+        const char* left;
+        const char* right;
+    };
+    const Move moves[] = {
+        {-0.5f, nullptr, "exit:Both"}, {-4.0f, "exit:Both", nullptr}, {2.25f, "enter:Both", "enter:Both"},
+        {6.5f, "exit:Both", nullptr},  {-1.0f, "enter:Both", "exit:Both"},
+    };
+    std::vector<std::string> leftHeard = left.heard, rightHeard = right.heard;
+    for (const Move& m : moves) {
+        Obj("Both").Node().SetPosition({m.x, 0, 0});
+        Step();
+        if (m.left) leftHeard.push_back(m.left);
+        if (m.right) rightHeard.push_back(m.right);
+        EXPECT_EQ(left.heard, leftHeard) << m.x;
+        EXPECT_EQ(right.heard, rightHeard) << m.x;
+    }
+    EXPECT_EQ(World().PairCount(), 3u);
+}
+
 TEST_F(PhysicsTest, QueriesFindMovingTriggerSpheresLikeAnyCollider) {
     Load(R"({"name": "Sensor", "position": [0, 0, 5], "layer": 3, "components": [
                 {"type": "Platform.SphereCollider", "radius": 1, "isTrigger": true},
