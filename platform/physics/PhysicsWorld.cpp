@@ -15,6 +15,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/CharacterCapsule.h"
+#include "platform/physics/CrowdBroadphase.h"
 #include "platform/physics/RigidBody.h"
 
 namespace platform {
@@ -82,7 +83,7 @@ struct PhysicsWorld::Bullet {
 
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher;
-    btDbvtBroadphase broadphase;
+    CrowdBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world;
     Filter filter;
@@ -129,8 +130,34 @@ PhysicsWorld::~PhysicsWorld() {
     }
 }
 
+namespace {
+
+// Layers that pair with none of themselves, each other included, taken in
+// layer order: their bodies share the broadphase's crowd tree, which is
+// never searched against itself.
+uint32_t CrowdLayers(const PhysicsSettings& settings) {
+    uint32_t crowd = 0;
+    for (int layer = 0; layer < PhysicsSettings::kLayerCount; ++layer) {
+        const uint32_t bit = 1u << layer;
+        if ((settings.CollisionMask(layer) & (crowd | bit)) != 0) continue;
+        bool apart = true;
+        for (int other = 0; other < PhysicsSettings::kLayerCount && apart; ++other)
+            if ((crowd >> other & 1u) && (settings.CollisionMask(other) & bit)) apart = false;
+        if (apart) crowd |= bit;
+    }
+    return crowd;
+}
+
+}  // namespace
+
 void PhysicsWorld::ApplySettings() {
     bt_->world.setGravity(ToBullet(settings_.Gravity()));
+    const uint32_t crowd = CrowdLayers(settings_);
+    if (crowd != bt_->broadphase.CrowdGroups()) {
+        // Kept objects were put in a tree by the layers before: made anew.
+        while (!parked_.empty()) DropParked(*parked_.back());
+        bt_->broadphase.SetCrowdGroups(crowd);
+    }
     // Layer masks live in the broadphase: colliders re-enter with new ones.
     const std::vector<Collider*> all = colliders_;
     std::vector<Ref<Collider>> refs(all.begin(), all.end());

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -179,6 +181,38 @@ TEST_F(PhysicsTest, TheLayerMatrixStopsEventsBetweenBlockedLayers) {
     EXPECT_EQ(ProbeOf("RedMover").heard,
               (std::vector<std::string>{"enter:RedZone", "exit:RedZone", "enter:BlueZone"}));
     EXPECT_EQ(ProbeOf("RedZone").heard, (std::vector<std::string>{"enter:RedMover", "exit:RedMover"}));
+}
+
+TEST_F(PhysicsTest, LayersThatPairWithNoneOfThemselvesStillMeetTheRestAndEachOtherOnceAllowed) {
+    // Red bodies first pass through one another (they share the
+    // broadphase's crowd tree), then, with the layers changed, collide.
+    auto settings = [&](const std::string& blocked) {
+        const std::filesystem::path file = env->DataDir() / "Layers.json";
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << R"({"layers": {"0": "Default", "8": "Red", "9": "Blue"}, "blockedPairs": [)" + blocked +
+                                   "]}";
+        World().LoadSettings(file.string());
+    };
+    settings(R"(["Red", "Red"], ["Red", "Blue"])");
+    Load(R"({"name": "RedA", "layer": 8, "components": [{"type": "Platform.CapsuleCollider", "radius": 0.5, "height": 2},
+                {"type": "Platform.RigidBody", "isKinematic": true}, {"type": "Test.Probe"}]},
+            {"name": "RedB", "layer": 8, "position": [0.5, 0, 0], "components": [
+                {"type": "Platform.CapsuleCollider", "radius": 0.5, "height": 2},
+                {"type": "Platform.RigidBody", "isKinematic": true}, {"type": "Test.Probe"}]},
+            {"name": "Zone", "components": [{"type": "Platform.BoxCollider", "size": [4, 4, 4], "isTrigger": true}]},
+            {"name": "Wall", "position": [0.25, 0, 0.5], "components": [{"type": "Platform.BoxCollider", "size": [4, 4, 0.2]}]})");
+    Step(2);
+    EXPECT_EQ(ProbeOf("RedA").heard, (std::vector<std::string>{"enter:Zone", "begin:Wall"}));
+    EXPECT_EQ(ProbeOf("RedB").heard, (std::vector<std::string>{"enter:Zone", "begin:Wall"}));
+    RaycastHit hit;
+    ASSERT_TRUE(World().Raycast({0, 0, -5}, {0, 0, 1}, hit, 10.0f, 1u << 8));
+    EXPECT_EQ(&hit.collider->Owner(), &Obj("RedA"));
+
+    ProbeOf("RedA").heard.clear();
+    settings(R"(["Red", "Blue"])");
+    Step(2);
+    const std::vector<std::string>& heard = ProbeOf("RedA").heard;
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "begin:RedB"), heard.end());
 }
 
 TEST_F(PhysicsTest, SettingsNameTheFileAndPathOfAnUnknownLayer) {
