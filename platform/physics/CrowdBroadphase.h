@@ -5,7 +5,8 @@
 // is tested against the other two, never against itself, so a thousand
 // bodies packed in a melee cost no search for the pairs they may not form.
 // Every other proxy lives as in btDbvtBroadphase, and queries (rays, boxes)
-// see all three trees.
+// see all three trees. Move proxies through setAabb: Bullet's extra
+// setAabbForceUpdate is not virtual and knows only its own two trees.
 
 #include <cstdint>
 
