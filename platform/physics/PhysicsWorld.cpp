@@ -134,16 +134,12 @@ namespace {
 
 // Layers that pair with none of themselves, each other included, taken in
 // layer order: their bodies share the broadphase's crowd tree, which is
-// never searched against itself.
+// never searched against itself. (The layer matrix is symmetric.)
 uint32_t CrowdLayers(const PhysicsSettings& settings) {
     uint32_t crowd = 0;
     for (int layer = 0; layer < PhysicsSettings::kLayerCount; ++layer) {
         const uint32_t bit = 1u << layer;
-        if ((settings.CollisionMask(layer) & (crowd | bit)) != 0) continue;
-        bool apart = true;
-        for (int other = 0; other < PhysicsSettings::kLayerCount && apart; ++other)
-            if ((crowd >> other & 1u) && (settings.CollisionMask(other) & bit)) apart = false;
-        if (apart) crowd |= bit;
+        if ((settings.CollisionMask(layer) & (crowd | bit)) == 0) crowd |= bit;
     }
     return crowd;
 }
