@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Routine.h"
@@ -59,6 +60,27 @@ TEST(RoutineFramePool, FramesTooLargeToKeepGoBackToTheHeap) {
     const std::size_t during = platform::RoutineFramePool::KeptCount();
     platform::RoutineFramePool::Free(small, 100);
     EXPECT_EQ(platform::RoutineFramePool::KeptCount(), during + 1) << "a small frame is kept";
+}
+
+TEST(RoutineFramePool, ARunDryPoolMakesFramesAheadAndFreesThemWithItsThread) {
+    // A thread of its own starts with an empty pool; what it makes is
+    // freed when it ends (the leak checker sees any left behind).
+    std::size_t before = 99, afterFirst = 0, afterAll = 0;
+    std::set<void*> frames;
+    std::thread([&] {
+        int touched = 0;
+        before = platform::RoutineFramePool::KeptCount();
+        std::vector<platform::Routine::Handle> live(200);
+        frames.insert(Start(&touched, live[0]));
+        afterFirst = platform::RoutineFramePool::KeptCount();
+        for (size_t i = 1; i < live.size(); ++i) frames.insert(Start(&touched, live[i]));
+        for (auto& h : live) h.destroy();
+        afterAll = platform::RoutineFramePool::KeptCount();
+    }).join();
+    EXPECT_EQ(before, 0u);
+    EXPECT_GE(afterFirst, 3u) << "one refill serves the next routines too";
+    EXPECT_EQ(frames.size(), 200u);
+    EXPECT_GE(afterAll, 200u) << "every ended routine's frame is kept";
 }
 
 }  // namespace
