@@ -634,7 +634,9 @@ void AnimationSystem::OnLateFrame(float dt) {
                 PrefetchBytes(next, 256);
         if (i + kBindingsAhead < animators_.size())
             if (const Animator* next = animators_[i + kBindingsAhead]; next && !next->nodes_.empty()) {
-                PrefetchBytes(next->nodes_.data(), std::min<size_t>(next->nodes_.size() * sizeof(next->nodes_[0]), 512));
+                PrefetchBytes(next->nodes_.data(), next->nodes_.size() * sizeof(next->nodes_[0]));
+                PrefetchBytes(next->tracks_.data(), next->tracks_.size() * sizeof(next->tracks_[0]));
+                PrefetchBytes(next->values_.data(), next->values_.size() * sizeof(next->values_[0]));
             }
         // The moved nodes of the next one (their bindings asked for earlier):
         // the life token, and the object's first lines, where its node lies.
