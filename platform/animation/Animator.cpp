@@ -631,7 +631,7 @@ void AnimationSystem::OnLateFrame(float dt) {
     for (size_t i = 0; i < animators_.size(); ++i) {
         if (i + kAhead < animators_.size())
             if (const Animator* next = animators_[i + kAhead])
-                PrefetchBytes(next, 256);
+                PrefetchObject(next);
         if (i + kBindingsAhead < animators_.size())
             if (const Animator* next = animators_[i + kBindingsAhead]; next && !next->nodes_.empty()) {
                 PrefetchBytes(next->nodes_.data(), next->nodes_.size() * sizeof(next->nodes_[0]));
