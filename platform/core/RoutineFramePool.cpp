@@ -100,7 +100,9 @@ void Free(void* frame, std::size_t size) noexcept {
         return;
     }
     Pool& pool = ThisThread();
-    --pool.live;
+    // A frame ended on another thread than the one that made it joins this
+    // thread's lists; its own thread then counts it live and keeps its chunk.
+    if (pool.live > 0) --pool.live;
     Push(pool, c, frame);
 }
 
