@@ -175,7 +175,7 @@ private:
     // each time the model is taken again, and a fresh copy fills them all.
     KeptVector<double> values_;
     KeptVector<KeptVector<std::unique_ptr<StateScript>>> scripts_;
-    std::vector<NodeBinding> nodes_;
+    KeptVector<NodeBinding> nodes_;
     // (node binding, track) pairs to sample, clip by clip, in one array:
     // its first clip count + 1 entries hold in `node` where each clip's
     // pairs begin (the last one: where they end).

@@ -15,7 +15,8 @@ struct Link {
 
 constexpr std::size_t kClasses = KeptBlocks::kLargest / KeptBlocks::kGrain;
 // A size's first refill makes about this many bytes of blocks at once (at
-// least 8); each later one twice as many as the one before, up to the most.
+// least one block); each later one twice as many as the one before, up to
+// the most.
 constexpr std::size_t kFirstChunkBytes = 4096;
 constexpr std::size_t kMostChunkBytes = 64 * 1024;
 
@@ -55,7 +56,7 @@ void Refill(Lists& lists, std::size_t c) {
     const std::size_t block = (c + 1) * KeptBlocks::kGrain;
     std::size_t& bytes = lists.nextChunkBytes[c];
     if (bytes == 0) bytes = kFirstChunkBytes;
-    const std::size_t n = std::max<std::size_t>(8, bytes / block);
+    const std::size_t n = std::max<std::size_t>(1, bytes / block);
     bytes = std::min(kMostChunkBytes, 2 * bytes);
     char* chunk = static_cast<char*>(::operator new(KeptBlocks::kGrain + n * block));
     *reinterpret_cast<void**>(chunk) = lists.chunks;

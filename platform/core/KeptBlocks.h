@@ -1,12 +1,13 @@
 #pragma once
-// Memory for small things that are made and dropped over and over (scene
-// objects and components, their life tokens and small lists through
+// Memory for things that are made and dropped over and over (scene
+// objects and components, their life tokens and lists through
 // KeptAllocator, state scripts each time an animator takes up its
-// controller again): a freed block is kept on a list for its size and
-// handed to the next of that size, and an empty list is refilled a few
-// kilobytes of blocks at a time (each refill of a size twice the last, up
-// to 64 KB), so that making more allocates nothing once the most ever alive
-// at once have been made, and rarely while that still grows.
+// controller again, a copied look's node bindings): a freed block is kept
+// on a list for its size and handed to the next of that size, and an empty
+// list is refilled a few kilobytes of blocks at a time (at least one block;
+// each refill of a size twice the bytes of the last, up to 64 KB), so that
+// making more allocates nothing once the most ever alive at once have been
+// made, and rarely while that still grows.
 // Kept blocks are never given back. Blocks over kLargest bytes come from
 // the heap as usual.
 //
@@ -20,7 +21,7 @@ namespace platform {
 class KeptBlocks {
 public:
     static constexpr std::size_t kGrain = 16;
-    static constexpr std::size_t kLargest = 512;
+    static constexpr std::size_t kLargest = 4096;
 
     // Memory for size bytes, aligned for any type of up to kGrain.
     static void* Take(std::size_t size);

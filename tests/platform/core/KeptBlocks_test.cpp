@@ -47,6 +47,21 @@ TEST(KeptBlocks, ASizeThatKeepsGrowingIsRefilledInGrowingChunksUpToALimit) {
     for (void* b : held) KeptBlocks::Give(b, kSize);
 }
 
+TEST(KeptBlocks, ALargeSizeStartsWithFewBlocksAndGrowsAsASmallOneDoes) {
+    constexpr size_t kSize = 3008;  // a size nothing else here uses
+    std::vector<void*> held;
+    std::vector<size_t> refills;
+    for (int i = 0; i < 6; ++i) {
+        while (KeptBlocks::Kept(kSize) > 0) held.push_back(KeptBlocks::Take(kSize));
+        held.push_back(KeptBlocks::Take(kSize));
+        refills.push_back(KeptBlocks::Kept(kSize) + 1);
+    }
+    EXPECT_EQ(refills.front(), 1u) << "a first refill of a few kilobytes holds one";
+    EXPECT_GE(refills.back(), 16u) << "later ones double the bytes";
+    EXPECT_LE(refills.back() * kSize, 64u * 1024u);
+    for (void* b : held) KeptBlocks::Give(b, kSize);
+}
+
 namespace {
 struct SmallPart : Component {
     int value = 7;
