@@ -29,6 +29,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/KeptAllocator.h"
 #include "platform/core/LoadContext.h"
 #include "platform/core/Ref.h"
 
@@ -61,7 +62,7 @@ public:
 private:
     struct Group {
         Ref<SceneObject> source;
-        std::vector<SceneObject*> parked;
+        KeptVector<SceneObject*> parked;
     };
     // Pairs source and copy node by node; false where their shapes differ.
     bool Pair(const SceneObject& source, SceneObject& copy);
@@ -71,7 +72,12 @@ private:
     void Attach(SceneObject& copy, SceneObject* parent);
 
     Runtime& runtime_;
-    std::unordered_map<uint64_t, Group> groups_;  // by the source's instance id
+    // By the source's instance id. Its nodes and the parked lists come from
+    // kept blocks: parking more of a look than ever before, or a look not
+    // seen before, takes memory the frame's dying have given back.
+    std::unordered_map<uint64_t, Group, std::hash<uint64_t>, std::equal_to<uint64_t>,
+                       KeptAllocator<std::pair<const uint64_t, Group>>>
+        groups_;
     CopyContext map_;                             // reused for every reset
     std::vector<SceneObject*> freeing_;  // scratch of Clear, kept for its room
     bool clearing_ = false;
