@@ -39,7 +39,7 @@ struct Pool {
         while (Chunk* c = chunks) {
             chunks = c->next;
             HUBRUSH_UNPOISON(c, c->bytes);
-            ::operator delete(c, c->bytes);
+            ::operator delete(c);
         }
     }
 };
