@@ -13,6 +13,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/KeptAllocator.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Subsystem.h"
 
@@ -53,7 +54,7 @@ private:
         float startSize = 0.0f, endSize = 0.0f;
         glm::vec3 gravity{0.0f};
         bool destroyWhenDone = false;
-        std::vector<Particle> particles;
+        KeptVector<Particle> particles;
     };
     // Drops the bursts for which drop(burst) is true; their particle lists
     // are kept for the next bursts.
@@ -63,7 +64,7 @@ private:
     // Particle lists of ended bursts, kept with their room: a burst at each
     // death would otherwise allocate its list.
     static constexpr size_t kMaxSpare = 64;
-    std::vector<std::vector<Particle>> spare_;
+    std::vector<KeptVector<Particle>> spare_;
     Runtime& runtime_;
     std::vector<Burst> bursts_;
     std::vector<Ref<ParticleBurst>> finished_;  // scratch of OnLateFrame, kept for its capacity

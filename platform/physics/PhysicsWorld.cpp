@@ -639,7 +639,7 @@ void PhysicsWorld::MergeSensed(Collider& sensor) {
     const uint32_t found = markStamp_, kept = markStamp_ + 1;
     for (const auto& [mark, other] : touchingNow_) marks_[mark] = found;
 
-    std::vector<Sensed>& list = sensed_[static_cast<size_t>(sensor.sensorIndex_)];
+    KeptVector<Sensed>& list = sensed_[static_cast<size_t>(sensor.sensorIndex_)];
     size_t w = 0;
     for (size_t k = 0; k < list.size(); ++k) {
         const Sensed e = list[k];
@@ -710,7 +710,7 @@ void PhysicsWorld::SenseTriggers() {
         // The next sphere's list lies elsewhere on the heap: ask for it while
         // this one is found.
         if (i + 1 < sensors_.size()) {
-            const std::vector<Sensed>& next = sensed_[i + 1];
+            const KeptVector<Sensed>& next = sensed_[i + 1];
             if (!next.empty()) PrefetchBytes(next.data(), std::min<size_t>(next.size() * sizeof(Sensed), 512));
         }
         FindPartners(s, grid);
@@ -858,7 +858,7 @@ void PhysicsWorld::ReleasePair(int32_t slot) {
     PairRecord& p = pairs_[static_cast<size_t>(slot)];
     if (p.sensed) {
         Collider& sensor = p.a->sensorIndex_ >= 0 ? *p.a : *p.b;
-        std::vector<Sensed>& list = sensed_[static_cast<size_t>(sensor.sensorIndex_)];
+        KeptVector<Sensed>& list = sensed_[static_cast<size_t>(sensor.sensorIndex_)];
         const auto it = std::find_if(list.begin(), list.end(), [&](const Sensed& e) { return e.slot == slot; });
         if (it != list.end()) list.erase(it);
         p.sensed = false;

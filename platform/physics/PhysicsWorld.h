@@ -33,6 +33,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/KeptAllocator.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Subsystem.h"
 #include "platform/physics/Collider.h"
@@ -198,7 +199,9 @@ private:
         uint32_t partner;  // Collider::markSlot_
         int32_t slot;      // the pair's record
     };
-    std::vector<std::vector<Sensed>> sensed_;
+    // Each sphere's list from kept blocks: a list that grows in the melee
+    // takes the room another gave back.
+    std::vector<KeptVector<Sensed>> sensed_;
     size_t sensedRoom_ = 64;  // the room a sphere's list starts with or grows to
     // Scratch of the spheres' step: this step's partners of one sphere, and
     // those of them that are new, by id.
