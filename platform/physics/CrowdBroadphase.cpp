@@ -21,14 +21,9 @@ struct PairCollider : btDbvt::ICollide {
     btDbvtBroadphase& bp;
 };
 
-struct RayTester : btDbvt::ICollide {
-    explicit RayTester(btBroadphaseRayCallback& callback) : callback(callback) {}
-    void Process(const btDbvtNode* leaf) override { callback.process(static_cast<btDbvtProxy*>(leaf->data)); }
-    btBroadphaseRayCallback& callback;
-};
-
-struct AabbTester : btDbvt::ICollide {
-    explicit AabbTester(btBroadphaseAabbCallback& callback) : callback(callback) {}
+// Each leaf a query reaches, to its callback (a ray's callback is a box's).
+struct LeafTester : btDbvt::ICollide {
+    explicit LeafTester(btBroadphaseAabbCallback& callback) : callback(callback) {}
     void Process(const btDbvtNode* leaf) override { callback.process(static_cast<btDbvtProxy*>(leaf->data)); }
     btBroadphaseAabbCallback& callback;
 };
@@ -93,7 +88,7 @@ void CrowdBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabb
 void CrowdBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
                               const btVector3& aabbMin, const btVector3& aabbMax) {
     btDbvtBroadphase::rayTest(rayFrom, rayTo, rayCallback, aabbMin, aabbMax);
-    RayTester tester(rayCallback);
+    LeafTester tester(rayCallback);
     crowd_.rayTestInternal(crowd_.m_root, rayFrom, rayTo, rayCallback.m_rayDirectionInverse, rayCallback.m_signs,
                            rayCallback.m_lambda_max, aabbMin, aabbMax, rayStack_, tester);
 }
@@ -101,7 +96,7 @@ void CrowdBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, 
 void CrowdBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
                                btBroadphaseAabbCallback& callback) {
     btDbvtBroadphase::aabbTest(aabbMin, aabbMax, callback);
-    AabbTester tester(callback);
+    LeafTester tester(callback);
     crowd_.collideTV(crowd_.m_root, btDbvtVolume::FromMM(aabbMin, aabbMax), tester);
 }
 
