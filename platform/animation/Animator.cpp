@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/animation/AnimationSystem.h"
+#include "platform/animation/ClipTime.h"
 #include "platform/animation/StateScript.h"
 #include "platform/core/LoadContext.h"
 #include "platform/core/Prefetch.h"
@@ -544,15 +545,14 @@ void Animator::SampleClip(int state, double time, Pose NodeBinding::*pose) {
     if (c < 0) return;
     const AnimationClip& clip = controller_->Clips()[static_cast<size_t>(c)];
     const double d = std::max(0.0, time);
-    const float t = static_cast<float>(clip.loop ? std::fmod(d, static_cast<double>(clip.length))
+    const float t = static_cast<float>(clip.loop ? LoopedClipTime(d, static_cast<double>(clip.length))
                                                  : std::min(d, static_cast<double>(clip.length)));
     const size_t end = static_cast<size_t>(tracks_[static_cast<size_t>(c) + 1].node);
     for (size_t j = static_cast<size_t>(tracks_[static_cast<size_t>(c)].node); j < end; ++j) {
         const TrackBinding& b = tracks_[j];
         const AnimationTrack& tr = clip.tracks[static_cast<size_t>(b.track)];
         Pose& p = nodes_[static_cast<size_t>(b.node)].*pose;
-        const auto it = std::upper_bound(tr.times.begin(), tr.times.end(), t);
-        const size_t hi = static_cast<size_t>(it - tr.times.begin());
+        const size_t hi = KeyAfter(tr.times, t);
         size_t i0 = hi == 0 ? 0 : hi - 1, i1 = std::min(hi, tr.times.size() - 1);
         const float span = tr.times[i1] - tr.times[i0];
         const float k = span > 0.0f ? (t - tr.times[i0]) / span : 0.0f;

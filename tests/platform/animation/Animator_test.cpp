@@ -1,11 +1,17 @@
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "AnimationFixture.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/Animator.h"
+#include "platform/animation/ClipTime.h"
 #include "platform/animation/StateScript.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/SceneObject.h"
@@ -473,4 +479,39 @@ TEST(RotationSpans, SamplingGivesExactlyTheRotationsOfASlerp) {
     EXPECT_EQ(track.RotationBetween(last, last, 0.0f), glm::slerp(track.rotations[last], track.rotations[last], 0.0f));
     track.spans.clear();
     EXPECT_EQ(track.RotationBetween(2, 3, 0.4f), glm::slerp(track.rotations[2], track.rotations[3], 0.4f));
+}
+
+// Where the play head of a clip lies is worked out without std::upper_bound
+// and std::fmod; it must be exactly what they give, or poses move by a bit.
+TEST(ClipTime, KeysAndLoopedTimesAreExactlyThoseOfTheStandardFunctions) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    // Ascending keys, repeats among them, short and long tracks.
+    for (size_t n = 1; n <= 12; ++n) {
+        std::vector<float> times;
+        for (size_t i = 0; i < n; ++i) times.push_back(i == 0 ? 0.0f : times.back() + (i % 3 == 2 ? 0.0f : unit(random)));
+        for (float t : {-1.0f, 0.0f, times.back(), times.back() + 1.0f, times[n / 2]})
+            ASSERT_EQ(KeyAfter(times, t), std::upper_bound(times.begin(), times.end(), t) - times.begin()) << n << " keys at " << t;
+        for (int i = 0; i < 50; ++i) {
+            const float t = unit(random) * (times.back() + 0.5f) - 0.25f;
+            ASSERT_EQ(KeyAfter(times, t), std::upper_bound(times.begin(), times.end(), t) - times.begin()) << n << " keys at " << t;
+        }
+    }
+    // Times within a pass, on and beside whole passes, after hours, and past
+    // the quotients the quick way covers; lengths across the clip limits.
+    std::uniform_real_distribution<double> seconds(0.0, 20000.0);
+    for (const float length : {static_cast<float>(AnimationController::kMinClipLength), 0.1f, 0.6f, 0.7f, 1.0f / 3.0f,
+                               2.0f, 7.77f, static_cast<float>(AnimationController::kMaxClipLength)}) {
+        const double l = length;
+        std::vector<double> times = {0.0, l * 0.5, l, 3.0 * l, 1e9 * l, 1e12};
+        for (double passes : {1.0, 2.0, 10.0, 12345.0, 1e6, 536870911.0, 536870912.0})
+            for (double t : {passes * l, std::nextafter(passes * l, 0.0), std::nextafter(passes * l, 1e300)})
+                times.push_back(t);
+        for (int i = 0; i < 2000; ++i) times.push_back(seconds(random));
+        for (double t : times) {
+            const double want = std::fmod(t, l), got = LoopedClipTime(t, l);
+            ASSERT_EQ(std::memcmp(&want, &got, sizeof want), 0) << t << " in clips of " << l << ": " << got << " for " << want;
+        }
+    }
+    EXPECT_TRUE(std::isnan(LoopedClipTime(std::numeric_limits<double>::infinity(), 1.0)));
 }

@@ -1,0 +1,37 @@
+#pragma once
+// Where a clip's play head lies, worked out the way the standard library
+// would, to the bit, but cheaply: an animator asks for it several times per
+// character every frame.
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+namespace platform {
+
+// Index of the first key later than t, as std::upper_bound finds it in
+// ascending times. Most tracks have a handful of keys: counting those not
+// later, without a branch, spares the mispredicted jumps of a binary search.
+inline size_t KeyAfter(const std::vector<float>& times, float t) {
+    constexpr size_t kCounted = 8;
+    const size_t n = times.size();
+    if (n > kCounted) return static_cast<size_t>(std::upper_bound(times.begin(), times.end(), t) - times.begin());
+    size_t after = 0;
+    for (size_t i = 0; i < n; ++i) after += times[i] <= t ? 1 : 0;
+    return after;
+}
+
+// std::fmod(time, length) for time >= 0 and a length that is a float's value.
+// A whole quotient q below 2^29 times a 24-bit length is exact in a double, so
+// (q + 1) * length is a double above time, at least one step of time's away:
+// the rounded quotient cannot reach q + 1, and time - q * length is the exact
+// remainder.
+inline double LoopedClipTime(double time, double length) {
+    if (!(time >= length)) return time;
+    const double q = std::floor(time / length);
+    if (!(q < 0x1p29)) return std::fmod(time, length);
+    return time - q * length;
+}
+
+}  // namespace platform
