@@ -539,8 +539,9 @@ void Animator::Update(float dt) {
 
 // ---- pose ---------------------------------------------------------------
 
-void Animator::SampleClip(int state, double time, Pose NodeBinding::*pose) {
-    for (NodeBinding& n : nodes_) n.*pose = {n.basePosition, n.baseScale, n.baseRotation};
+void Animator::SampleClip(int state, double time, Pose* poses) const {
+    for (size_t i = 0; i < nodes_.size(); ++i)
+        poses[i] = {nodes_[i].basePosition, nodes_[i].baseScale, nodes_[i].baseRotation};
     const int c = controller_->States()[static_cast<size_t>(state)].clip;
     if (c < 0) return;
     const AnimationClip& clip = controller_->Clips()[static_cast<size_t>(c)];
@@ -551,7 +552,7 @@ void Animator::SampleClip(int state, double time, Pose NodeBinding::*pose) {
     for (size_t j = static_cast<size_t>(tracks_[static_cast<size_t>(c)].node); j < end; ++j) {
         const TrackBinding& b = tracks_[j];
         const AnimationTrack& tr = clip.tracks[static_cast<size_t>(b.track)];
-        Pose& p = nodes_[static_cast<size_t>(b.node)].*pose;
+        Pose& p = poses[static_cast<size_t>(b.node)];
         const size_t hi = KeyAfter(tr.times, t);
         size_t i0 = hi == 0 ? 0 : hi - 1, i1 = std::min(hi, tr.times.size() - 1);
         const float span = tr.times[i1] - tr.times[i0];
@@ -566,23 +567,34 @@ void Animator::SampleClip(int state, double time, Pose NodeBinding::*pose) {
 
 void Animator::ApplyPose() {
     if (nodes_.empty() || current_ < 0) return;
-    SampleClip(current_, time_, &NodeBinding::current);
+    // Room for both states' poses: on the stack for the rigs of a crowd,
+    // kept per thread for larger ones (posing runs no outside code, so no
+    // other animator can pose into it meanwhile).
+    constexpr size_t kOnStack = 16;
+    Pose onStack[2 * kOnStack];
+    thread_local std::vector<Pose> large;
+    const size_t n = nodes_.size();
+    if (n > kOnStack && large.size() < 2 * n) large.resize(2 * n);
+    Pose* const current = n > kOnStack ? large.data() : onStack;
+    Pose* const next = current + n;
+    SampleClip(current_, time_, current);
     if (next_ >= 0) {
-        SampleClip(next_, nextTime_, &NodeBinding::next);
+        SampleClip(next_, nextTime_, next);
         const float w = fadeDuration_ > 0.0f ? std::clamp(fadeElapsed_ / fadeDuration_, 0.0f, 1.0f) : 1.0f;
-        for (NodeBinding& b : nodes_) {
-            b.current.position = glm::mix(b.current.position, b.next.position, w);
-            b.current.scale = glm::mix(b.current.scale, b.next.scale, w);
-            b.current.rotation = glm::slerp(b.current.rotation, b.next.rotation, w);
+        for (size_t i = 0; i < n; ++i) {
+            current[i].position = glm::mix(current[i].position, next[i].position, w);
+            current[i].scale = glm::mix(current[i].scale, next[i].scale, w);
+            current[i].rotation = glm::slerp(current[i].rotation, next[i].rotation, w);
         }
     }
-    for (const NodeBinding& b : nodes_) {
+    for (size_t i = 0; i < n; ++i) {
+        const NodeBinding& b = nodes_[i];
         SceneObject* o = b.node.Get();
         if (!o) continue;
-        SceneNode& n = o->Node();
-        if (b.animated & kPosition) n.SetLocalPosition(b.current.position);
-        if (b.animated & kRotation) n.SetLocalRotation(b.current.rotation);
-        if (b.animated & kScale) n.SetLocalScale(b.current.scale);
+        SceneNode& node = o->Node();
+        if (b.animated & kPosition) node.SetLocalPosition(current[i].position);
+        if (b.animated & kRotation) node.SetLocalRotation(current[i].rotation);
+        if (b.animated & kScale) node.SetLocalScale(current[i].scale);
     }
 }
 

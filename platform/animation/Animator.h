@@ -126,14 +126,14 @@ private:
         glm::vec3 position, scale;
         glm::quat rotation;
     };
-    // A moved node with its base pose and the poses sampled for it this
-    // update, side by side: an update reads one array per animator.
+    // A moved node with its base pose. The poses an update samples for the
+    // nodes live only while it poses them, on the stack: the bindings an
+    // update reads stay a line or so per node.
     struct NodeBinding {
         Ref<SceneObject> node;
         glm::vec3 basePosition{0.0f}, baseScale{1.0f};
         glm::quat baseRotation{1, 0, 0, 0};
         uint8_t animated = 0;  // bit per property
-        Pose current{}, next{};  // of the current state, of the state faded into
     };
 
     // Lives on the stack of a call that runs outside code (scripts, events):
@@ -156,7 +156,8 @@ private:
     AnimatorStateInfo Info(int state, double time) const;
     bool ConditionsHold(const AnimatorTransition& t) const;
     void ApplyPose();
-    void SampleClip(int state, double time, Pose NodeBinding::*pose);
+    // The pose of every bound node in a state at a time, into poses[node].
+    void SampleClip(int state, double time, Pose* poses) const;
     int Param(int32_t id, AnimatorParameterKind kind, const char* what) const;
     // True once per controller and key: the message is built only then.
     bool FirstWarning(uint64_t key) const;

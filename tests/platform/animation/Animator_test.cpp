@@ -431,6 +431,43 @@ TEST_F(AnimatorTest, EachClipMovesOnlyItsOwnNodesAndACrossFadeBlendsTheBasePoseO
     EXPECT_TRUE(near(b.LocalScale(), glm::vec3(2.0f)));
 }
 
+// A rig with more nodes than a crowd's models have poses its nodes from
+// room of its own; every node must still get its own pose, faded too.
+TEST_F(AnimatorTest, ARigOfManyNodesIsPosedAndCrossFadedNodeByNode) {
+    constexpr int kNodes = 40;
+    nlohmann::json lift = nlohmann::json::array(), grow = nlohmann::json::array(), children = nlohmann::json::array();
+    for (int i = 0; i < kNodes; ++i) {
+        const std::string name = "N" + std::to_string(i);
+        lift.push_back({{"path", name}, {"property", "position"}, {"keys", {{0, 0, 0, 0}, {1, 0, i + 1, 0}}}});
+        grow.push_back({{"path", name}, {"property", "scale"}, {"keys", {{0, 1, 1, 1}, {1, 1, 1, 1 + 2 * i}}}});
+        children.push_back({{"name", name}});
+    }
+    nlohmann::json def = nlohmann::json::parse(R"({"parameters": [{"name": "G", "kind": "bool"}],
+        "defaultState": "Lift", "states": [{"name": "Lift", "clip": "Lift"}, {"name": "Grow", "clip": "Grow"}],
+        "transitions": [{"from": "Lift", "to": "Grow", "duration": 0.5, "conditions": [{"parameter": "G", "mode": "true"}]}]})");
+    def["clips"] = {{{"name", "Lift"}, {"length", 1}, {"loop", true}, {"tracks", lift}},
+                    {{"name", "Grow"}, {"length", 1}, {"loop", true}, {"tracks", grow}}};
+    auto controller = std::make_unique<AnimationController>();
+    LoadContext ctx(rt, "ManyNodes.json");
+    controller->ReadJson(def, ctx);
+    rt->Assets().Adopt("ManyNodes", std::move(controller));
+    nlohmann::json rig = {{"name", "Rig"},
+                          {"components", {{{"type", "Platform.Animator"}, {"controller", {{"asset", "ManyNodes"}}}}}},
+                          {"children", children}};
+    Load(rig.dump());
+    Animator& anim = *Obj("Rig").FindComponent<Animator>();
+    auto near = [](const glm::vec3& x, const glm::vec3& y) { return glm::length(x - y) < 1e-4f; };
+    Frames(1);  // Lift at 0.25 s
+    anim.SetBool("G", true);
+    Frames(2);  // half way: Lift at 0.75 s against Grow at 0.25 s
+    ASSERT_TRUE(anim.IsInTransition());
+    for (int i = 0; i < kNodes; ++i) {
+        const SceneNode& n = *Obj("Rig").Node().Find("N" + std::to_string(i));
+        EXPECT_TRUE(near(n.LocalPosition(), {0, 0.375f * (i + 1), 0})) << i;
+        EXPECT_TRUE(near(n.LocalScale(), {1, 1, 1 + 0.25f * i})) << i;
+    }
+}
+
 namespace {
 struct SizedScript : StateScript {
     int entered = 0;
