@@ -211,13 +211,6 @@ void AnimationTrack::PrepareRotationSpans() {
     }
 }
 
-glm::quat AnimationTrack::RotationBetween(size_t i0, size_t i1, float k) const {
-    if (i1 != i0 + 1 || i0 >= spans.size() || spans[i0].nearlyEqual)
-        return glm::slerp(rotations[i0], rotations[i1], k);
-    const RotationSpan& s = spans[i0];
-    return (std::sin((1.0f - k) * s.angle) * rotations[i0] + std::sin(k * s.angle) * s.to) / s.sinAngle;
-}
-
 int AnimationController::FindParameter(int32_t id) const {
     for (size_t i = 0; i < parameters_.size(); ++i)
         if (parameters_[i].id == id) return static_cast<int>(i);

@@ -31,6 +31,7 @@
 //   int parameters' "default" and equals/notEquals "value": whole numbers
 //   in the int32 range; every other number within the float range.
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -81,8 +82,14 @@ struct AnimationTrack {
 
     void PrepareRotationSpans();
     // The rotation at k (0..1) between keys i0 and i1: exactly glm::slerp of
-    // the two, but with the spans' acos and sine already taken.
-    glm::quat RotationBetween(size_t i0, size_t i1, float k) const;
+    // the two, but with the spans' acos and sine already taken. Inline: an
+    // animator samples it for every rotating node every frame.
+    glm::quat RotationBetween(size_t i0, size_t i1, float k) const {
+        if (i1 != i0 + 1 || i0 >= spans.size() || spans[i0].nearlyEqual)
+            return glm::slerp(rotations[i0], rotations[i1], k);
+        const RotationSpan& s = spans[i0];
+        return (std::sin((1.0f - k) * s.angle) * rotations[i0] + std::sin(k * s.angle) * s.to) / s.sinAngle;
+    }
 };
 
 struct AnimationEvent {
