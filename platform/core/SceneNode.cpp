@@ -85,11 +85,6 @@ void SceneNode::CountWatchers(int delta) {
     for (SceneNode* n = this; n; n = n->parent_) n->watchedBelow_ += delta;
 }
 
-void SceneNode::MarkDirty() {
-    dirty_ = true;
-    if (watchedBelow_ > 0) TellWatchersBelow();
-}
-
 void SceneNode::TellWatchersBelow() {
     // A told node's watched descendants have all been told too (reading a
     // node re-arms its ancestors as well), so the walk can stop here.
@@ -100,26 +95,6 @@ void SceneNode::TellWatchersBelow() {
         if (c->watchedBelow_ > 0) c->TellWatchersBelow();
 }
 
-// Setting the value a node already has marks nothing stale: an animator
-// writes every bound node each frame, most of them back to the pose they
-// hold, and their matrices (and their children's) need not be worked out
-// again for it.
-void SceneNode::SetLocalPosition(const glm::vec3& p) {
-    if (p == localPosition_) return;
-    localPosition_ = p;
-    MarkDirty();
-}
-void SceneNode::SetLocalRotation(const glm::quat& r) {
-    const glm::quat n = glm::normalize(r);
-    if (n == localRotation_) return;
-    localRotation_ = n;
-    MarkDirty();
-}
-void SceneNode::SetLocalScale(const glm::vec3& s) {
-    if (s == localScale_) return;
-    localScale_ = s;
-    MarkDirty();
-}
 void SceneNode::SetLocalPose(const glm::vec3& p, const glm::quat& r) {
     localPosition_ = p;
     localRotation_ = glm::normalize(r);

@@ -58,9 +58,26 @@ public:
     const glm::vec3& LocalPosition() const { return localPosition_; }
     const glm::quat& LocalRotation() const { return localRotation_; }
     const glm::vec3& LocalScale() const { return localScale_; }
-    void SetLocalPosition(const glm::vec3& p);
-    void SetLocalRotation(const glm::quat& r);
-    void SetLocalScale(const glm::vec3& s);
+    // Setting the value a node already has marks nothing stale: an animator
+    // writes every bound node each frame, most of them back to the pose they
+    // hold, and their matrices (and their children's) need not be worked out
+    // again for it. Inline, as the animators call them for every bone.
+    void SetLocalPosition(const glm::vec3& p) {
+        if (p == localPosition_) return;
+        localPosition_ = p;
+        MarkDirty();
+    }
+    void SetLocalRotation(const glm::quat& r) {
+        const glm::quat n = glm::normalize(r);
+        if (n == localRotation_) return;
+        localRotation_ = n;
+        MarkDirty();
+    }
+    void SetLocalScale(const glm::vec3& s) {
+        if (s == localScale_) return;
+        localScale_ = s;
+        MarkDirty();
+    }
     void SetLocalPose(const glm::vec3& p, const glm::quat& r);
     glm::vec3 LocalEulerAngles() const;  // degrees
     void SetLocalEulerAngles(const glm::vec3& degrees);
@@ -139,7 +156,10 @@ public:
 
 private:
     // The local pose or the parent changed: stale from here down.
-    void MarkDirty();
+    void MarkDirty() {
+        dirty_ = true;
+        if (watchedBelow_ > 0) TellWatchersBelow();
+    }
     // Tells the watchers at and below this node that have not heard since
     // their last read. Walks only branches that hold watchers.
     void TellWatchersBelow();
