@@ -13,6 +13,7 @@ namespace platform {
 
 class Behaviour : public Component {
 public:
+    Behaviour() : Component(BehaviourTag{}) {}
     ~Behaviour() override;
 
     RoutineHandle StartRoutine(Routine routine);

@@ -60,11 +60,19 @@ public:
     virtual void OnAppPause(bool /*paused*/) {}
     virtual void OnGui() {}
 
+protected:
+    // Behaviour's: the engine tells behaviours from other components by this
+    // flag, not by a cast, when it stops routines (for every component of
+    // every object it tears down).
+    struct BehaviourTag {};
+    explicit Component(BehaviourTag) : behaviour_(true) {}
+
 private:
     friend class Runtime;
     friend class SceneObject;
     friend class CopyPool;
     SceneObject* owner_ = nullptr;
+    const bool behaviour_ = false;
     bool enabled_ = true;
     bool created_ = false;
     bool enabledNotified_ = false;

@@ -316,7 +316,7 @@ void Runtime::UpdateActive(SceneObject& o, bool parentActive) {
             for (size_t i = 0; i < o.components_.size(); ++i) {
                 Component& c = *o.components_[i];
                 if (c.enabledNotified_) NotifyDisable(c);
-                if (auto* b = dynamic_cast<Behaviour*>(&c)) b->StopAllRoutines();
+                if (Behaviour* b = AsBehaviour(c)) b->StopAllRoutines();
             }
         }
     }
@@ -395,12 +395,14 @@ void Runtime::UnlistComponent(Component& c) {
 void Runtime::DestroyComponentNow(Component& c) {
     if (!c.IsAlive()) return;
     if (c.enabledNotified_) NotifyDisable(c);
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) b->StopAllRoutines();
+    if (Behaviour* b = AsBehaviour(c)) b->StopAllRoutines();
     if (c.created_) Invoke(c, "OnDestroy", [&] { c.OnDestroy(); });
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) b->StopAllRoutines();  // started in OnDisable/OnDestroy
+    if (Behaviour* b = AsBehaviour(c)) b->StopAllRoutines();  // started in OnDisable/OnDestroy
     UnlistComponent(c);
     c.MarkDead();
 }
+
+Behaviour* Runtime::AsBehaviour(Component& c) { return c.behaviour_ ? static_cast<Behaviour*>(&c) : nullptr; }
 
 void Runtime::DestroyObjectNow(SceneObject& o, bool detachFromParent) {
     if (!o.IsAlive()) return;
@@ -423,7 +425,7 @@ void Runtime::DestroyObjectNow(SceneObject& o, bool detachFromParent) {
     for (size_t i = 0; i < o.components_.size(); ++i) {
         Component& c = *o.components_[i];
         if (c.IsAlive() && c.enabledNotified_) NotifyDisable(c);
-        if (auto* b = dynamic_cast<Behaviour*>(&c)) b->StopAllRoutines();
+        if (Behaviour* b = AsBehaviour(c)) b->StopAllRoutines();
     }
     for (size_t i = 0; i < o.components_.size(); ++i) {
         Component& c = *o.components_[i];
@@ -431,7 +433,7 @@ void Runtime::DestroyObjectNow(SceneObject& o, bool detachFromParent) {
     }
     for (size_t i = 0; i < o.components_.size(); ++i) {
         Component& c = *o.components_[i];
-        if (auto* b = dynamic_cast<Behaviour*>(&c)) b->StopAllRoutines();
+        if (Behaviour* b = AsBehaviour(c)) b->StopAllRoutines();
         UnlistComponent(c);
         c.MarkDead();
     }

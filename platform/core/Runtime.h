@@ -39,6 +39,7 @@
 
 namespace platform {
 
+class Behaviour;
 class LoadContext;
 class PointerRecorder;
 
@@ -216,6 +217,8 @@ private:
     void FreeDestroyedObjects();
     void DestroyComponentNow(Component& c);
     void UnlistComponent(Component& c);
+    // The behaviour c is, or null.
+    static Behaviour* AsBehaviour(Component& c);
     void BuildAndReplaceScene(const std::string& name, const nlohmann::json& j, LoadContext& ctx);
     void ReplaceScene(const std::string& name, KeptVector<std::unique_ptr<SceneObject>> objects,
                       const KeptVector<SceneObject*>& roots);
