@@ -134,12 +134,6 @@ const glm::mat4& SceneNode::WorldMatrix() const {
 
 glm::vec3 SceneNode::Position() const { return glm::vec3(WorldMatrix()[3]); }
 
-glm::quat SceneNode::Rotation() const {
-    glm::quat r = localRotation_;
-    for (const SceneNode* p = parent_; p; p = p->parent_) r = p->localRotation_ * r;
-    return r;
-}
-
 glm::vec3 SceneNode::WorldScale() const {
     glm::vec3 s = localScale_;
     for (const SceneNode* p = parent_; p; p = p->parent_) s *= p->localScale_;

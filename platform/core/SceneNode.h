@@ -84,7 +84,13 @@ public:
 
     // World pose.
     glm::vec3 Position() const;
-    glm::quat Rotation() const;
+    // Inline: a quaternion returned from a call comes back in two halves,
+    // and reading it whole stalls the caller.
+    glm::quat Rotation() const {
+        glm::quat r = localRotation_;
+        for (const SceneNode* p = parent_; p; p = p->parent_) r = p->localRotation_ * r;
+        return r;
+    }
     glm::vec3 WorldScale() const;
     void SetPosition(const glm::vec3& p);
     void SetRotation(const glm::quat& r);
