@@ -572,10 +572,13 @@ void Animator::ApplyPose() {
     // other animator can pose into it meanwhile).
     constexpr size_t kOnStack = 16;
     Pose onStack[2 * kOnStack];
-    thread_local std::vector<Pose> large;
     const size_t n = nodes_.size();
-    if (n > kOnStack && large.size() < 2 * n) large.resize(2 * n);
-    Pose* const current = n > kOnStack ? large.data() : onStack;
+    Pose* current = onStack;
+    if (n > kOnStack) {
+        thread_local std::vector<Pose> large;
+        if (large.size() < 2 * n) large.resize(2 * n);
+        current = large.data();
+    }
     Pose* const next = current + n;
     SampleClip(current_, time_, current);
     if (next_ >= 0) {

@@ -127,8 +127,9 @@ private:
         glm::quat rotation;
     };
     // A moved node with its base pose. The poses an update samples for the
-    // nodes live only while it poses them, on the stack: the bindings an
-    // update reads stay a line or so per node.
+    // nodes live only while it poses them (on the stack, or for a large rig
+    // in room kept per thread): the bindings an update reads stay a line or
+    // so per node.
     struct NodeBinding {
         Ref<SceneObject> node;
         glm::vec3 basePosition{0.0f}, baseScale{1.0f};
