@@ -654,13 +654,13 @@ void AnimationSystem::OnLateFrame(float dt) {
                 PrefetchBytes(next->values_.data(), next->values_.size() * sizeof(next->values_[0]));
             }
         // The moved nodes of the next one (their bindings asked for earlier):
-        // the life token, and the object's first lines, where its node lies.
-        // Addresses only: an object may be gone, nothing of it is read here.
+        // the life token, and what posing the node touches. Addresses only:
+        // an object may be gone, nothing of it is read here.
         if (i + 1 < animators_.size())
             if (const Animator* next = animators_[i + 1])
                 for (const auto& nb : next->nodes_) {
                     __builtin_prefetch(nb.node.LifeRef().get());
-                    PrefetchBytes(nb.node.Raw(), 192);
+                    if (const SceneObject* o = nb.node.Raw()) o->Node().PrefetchLocalPose();
                 }
         if (Animator* a = animators_[i]) a->Update(dt);
     }

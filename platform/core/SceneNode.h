@@ -16,6 +16,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/KeptAllocator.h"
+#include "platform/core/Prefetch.h"
 
 namespace platform {
 
@@ -79,6 +80,13 @@ public:
         MarkDirty();
     }
     void SetLocalPose(const glm::vec3& p, const glm::quat& r);
+    // Asks ahead for what setting the local pose reads and writes: the pose
+    // and, further on, the stale mark and the watcher count. Addresses
+    // only: the node may be gone.
+    void PrefetchLocalPose() const {
+        PrefetchBytes(&localPosition_, static_cast<size_t>(reinterpret_cast<const char*>(&told_) -
+                                                           reinterpret_cast<const char*>(&localPosition_)));
+    }
     glm::vec3 LocalEulerAngles() const;  // degrees
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
