@@ -533,15 +533,11 @@ void Runtime::ForEachListed(size_t list, const char* moment, F&& call) {
     auto& items = lists_[list].items;
     const size_t n = items.size();
     // Components lie all over the heap: ask for one a few places on while
-    // this one runs, both the line its moments are called through and the
-    // one with the flags read here (a line further on).
+    // this one runs.
     constexpr size_t kAhead = 4;
     for (size_t i = 0; i < n; ++i) {
         if (i + kAhead < n)
-            if (const Component* next = items[i + kAhead]) {
-                __builtin_prefetch(next);
-                __builtin_prefetch(&next->started_);
-            }
+            if (const Component* next = items[i + kAhead]) __builtin_prefetch(next);
         Component* c = items[i];
         if (c && c->started_ && c->enabledNotified_) Invoke(*c, moment, [&] { call(*c); });
     }
