@@ -81,11 +81,11 @@ public:
     }
     void SetLocalPose(const glm::vec3& p, const glm::quat& r);
     // Asks ahead for what setting the local pose reads and writes: the pose
-    // and, further on, the stale mark and the watcher count. Addresses
+    // and, further on, the watcher count and the stale mark. Addresses
     // only: the node may be gone.
     void PrefetchLocalPose() const {
-        PrefetchBytes(&localPosition_, static_cast<size_t>(reinterpret_cast<const char*>(&told_) -
-                                                           reinterpret_cast<const char*>(&localPosition_)));
+        PrefetchBytes(&localPosition_, sizeof localPosition_ + sizeof localRotation_ + sizeof localScale_);
+        PrefetchBytes(&watchedBelow_, sizeof watchedBelow_ + sizeof dirty_);
     }
     glm::vec3 LocalEulerAngles() const;  // degrees
     void SetLocalEulerAngles(const glm::vec3& degrees);
