@@ -322,6 +322,7 @@ void BM_Battle(benchmark::State& state) {
         frame.reserve(kMeasuredFrames);
         floorFrame.reserve(kMeasuredFrames);
         double crowd = 0, physics = 0, animation = 0, draw = 0, total = 0, floorCrowd = 0, floorPhysics = 0;
+        double moments = 0, endOfFrame = 0, animators = 0;
         long allocations = 0, quietAllocations = 0, quietFrames = 0, releases = 0, pressAllocations = 0;
         const long deathsBefore = battle.Deaths();
         const std::vector<int32_t> hubsBefore = battle.HubDamage();
@@ -351,6 +352,9 @@ void BM_Battle(benchmark::State& state) {
             physics += rt.LastFrameSeconds<platform::PhysicsWorld>() * 1e3;
             animation += (rt.LastFrameSeconds<platform::AnimationSystem>() + rt.LastFrameSeconds<platform::TweenSystem>() +
                           rt.LastFrameSeconds<platform::ParticleSystem>()) * 1e3;
+            moments += (p.physicsMoments + p.firstFrames + p.frameMoments + p.routines + p.guiMoments) * 1e3;
+            endOfFrame += p.endOfFrame * 1e3;
+            animators += rt.LastFrameSeconds<platform::AnimationSystem>() * 1e3;
             draw += (rt.LastFrameSeconds<platform::Renderer>() + rt.LastFrameSeconds<platform::UiSystem>() +
                      rt.LastFrameSeconds<platform::GuiSystem>()) * 1e3;
             if ((f + 1) % kTurnFrames != 0) continue;
@@ -378,6 +382,15 @@ void BM_Battle(benchmark::State& state) {
         state.counters["draw_%"] = 100.0 * draw / total;
         // Everything but crowd, physics and draw lists, per character and frame.
         state.counters["game_ns_per_char"] = (logic + animation) * 1e6 / kMeasuredFrames / n;
+        // Parts of the game side timed on their own rather than left over
+        // from the frame, so they do not carry the crowd's and draw lists'
+        // own variation: steadier for comparing two builds. The behaviours'
+        // moments include the collider sync their queries bring about early,
+        // which the physics share counts as well.
+        const double perChar = 1e6 / kMeasuredFrames / n;
+        state.counters["moments_ns_per_char"] = moments * perChar;
+        state.counters["end_of_frame_ns_per_char"] = endOfFrame * perChar;
+        state.counters["animators_ns_per_char"] = animators * perChar;
         state.counters["allocs/frame"] = static_cast<double>(allocations) / kMeasuredFrames;
         state.counters["quiet_allocs/frame"] = quietFrames ? static_cast<double>(quietAllocations) / quietFrames : -1.0;
         state.counters["quiet_frames"] = static_cast<double>(quietFrames);
