@@ -350,11 +350,12 @@ void BM_Battle(benchmark::State& state) {
             total += p.total * 1e3;
             crowd += rt.LastFrameSeconds<platform::NavigationWorld>() * 1e3;
             physics += rt.LastFrameSeconds<platform::PhysicsWorld>() * 1e3;
-            animation += (rt.LastFrameSeconds<platform::AnimationSystem>() + rt.LastFrameSeconds<platform::TweenSystem>() +
+            const double animatorSeconds = rt.LastFrameSeconds<platform::AnimationSystem>();
+            animation += (animatorSeconds + rt.LastFrameSeconds<platform::TweenSystem>() +
                           rt.LastFrameSeconds<platform::ParticleSystem>()) * 1e3;
             moments += (p.physicsMoments + p.firstFrames + p.frameMoments + p.routines + p.guiMoments) * 1e3;
             endOfFrame += p.endOfFrame * 1e3;
-            animators += rt.LastFrameSeconds<platform::AnimationSystem>() * 1e3;
+            animators += animatorSeconds * 1e3;
             draw += (rt.LastFrameSeconds<platform::Renderer>() + rt.LastFrameSeconds<platform::UiSystem>() +
                      rt.LastFrameSeconds<platform::GuiSystem>()) * 1e3;
             if ((f + 1) % kTurnFrames != 0) continue;
