@@ -170,6 +170,8 @@ AnimationClip ReadClip(const json& j, LoadContext& ctx) {
                 track.rotations.push_back(glm::quat(glm::radians(v)));
             }
             if (track.times.empty()) ctx.Fail("a track needs at least one key");
+            track.constant = std::all_of(track.values.begin(), track.values.end(),
+                                         [&](const glm::vec3& v) { return v == track.values.front(); });
             if (track.property == AnimationTrack::Property::Rotation) track.PrepareRotationSpans();
             clip.tracks.push_back(std::move(track));
         }

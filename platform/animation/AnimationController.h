@@ -68,6 +68,9 @@ struct AnimationTrack {
     std::vector<float> times;       // seconds, ascending
     std::vector<glm::vec3> values;  // rotation tracks: Euler degrees in the file
     std::vector<glm::quat> rotations;
+    // Every key holds the same value: the track poses that value at any time
+    // (a held lean, say) without being sampled.
+    bool constant = false;
 
     // What each turn from one rotation key to the next needs of trigonometry,
     // worked out once at load (PrepareRotationSpans, again after rotations

@@ -553,6 +553,14 @@ void Animator::SampleClip(int state, double time, Pose* poses) const {
         const TrackBinding& b = tracks_[j];
         const AnimationTrack& tr = clip.tracks[static_cast<size_t>(b.track)];
         Pose& p = poses[static_cast<size_t>(b.node)];
+        if (tr.constant) {
+            switch (tr.property) {
+                case AnimationTrack::Property::Position: p.position = tr.values.front(); break;
+                case AnimationTrack::Property::Scale: p.scale = tr.values.front(); break;
+                case AnimationTrack::Property::Rotation: p.rotation = tr.rotations.front(); break;
+            }
+            continue;
+        }
         const size_t hi = KeyAfter(tr.times, t);
         size_t i0 = hi == 0 ? 0 : hi - 1, i1 = std::min(hi, tr.times.size() - 1);
         const float span = tr.times[i1] - tr.times[i0];

@@ -431,6 +431,37 @@ TEST_F(AnimatorTest, EachClipMovesOnlyItsOwnNodesAndACrossFadeBlendsTheBasePoseO
     EXPECT_TRUE(near(b.LocalScale(), glm::vec3(2.0f)));
 }
 
+// A track whose keys all hold one value (a lean held through a run) poses
+// exactly that value at every time, where blending the key with itself
+// would come out a bit off; a track that moves is still sampled.
+TEST_F(AnimatorTest, AHeldTrackPosesExactlyItsValueAndAMovingOneIsStillSampled) {
+    auto controller = std::make_unique<AnimationController>();
+    LoadContext ctx(rt, "Held.json");
+    controller->ReadJson(nlohmann::json::parse(R"({"parameters": [], "defaultState": "Run",
+        "states": [{"name": "Run", "clip": "Run"}],
+        "clips": [{"name": "Run", "length": 0.6, "loop": true, "tracks": [
+          {"path": "Body", "property": "rotation", "keys": [[0, 8, 0, 0], [0.6, 8, 0, 0]]},
+          {"path": "Body", "property": "position", "keys": [[0, 0, 0.3, 0], [0.6, 0, 0.3, 0]]},
+          {"path": "Leg", "property": "rotation", "keys": [[0, 35, 0, 0], [0.3, -35, 0, 0], [0.6, 35, 0, 0]]}]}]})"),
+                         ctx);
+    ASSERT_TRUE(controller->Clips()[0].tracks[0].constant);
+    ASSERT_FALSE(controller->Clips()[0].tracks[2].constant);
+    rt->Assets().Adopt("Held", std::move(controller));
+    Load(R"({"name": "Runner", "components": [{"type": "Platform.Animator", "controller": {"asset": "Held"}}],
+        "children": [{"name": "Body"}, {"name": "Leg"}]})");
+    SceneNode& body = *Obj("Runner").Node().Find("Body");
+    SceneNode& leg = *Obj("Runner").Node().Find("Leg");
+    const glm::quat lean(glm::radians(glm::vec3(8, 0, 0)));
+    std::vector<glm::quat> legs;
+    for (int f = 0; f < 40; ++f) {
+        rt->Step(0.0137f);
+        ASSERT_EQ(body.LocalRotation(), lean) << "frame " << f;
+        ASSERT_EQ(body.LocalPosition(), glm::vec3(0, 0.3f, 0)) << "frame " << f;
+        legs.push_back(leg.LocalRotation());
+    }
+    EXPECT_NE(legs.front(), legs[10]) << "the leg swings";
+}
+
 // A rig with more nodes than a crowd's models have poses its nodes from
 // room of its own; every node must still get its own pose, faded too.
 TEST_F(AnimatorTest, ARigOfManyNodesIsPosedAndCrossFadedNodeByNode) {
