@@ -106,7 +106,7 @@ private:
     int dynamicIndex_ = -1;   // in the world's list of dynamic colliders
     int sensorIndex_ = -1;    // in the world's list of moving trigger spheres (no Bullet object)
     long dirtySlot_ = -1;     // in the world's list of colliders to sync
-    int32_t firstPair_ = -1;  // head of this collider's list of touching pairs
+    int32_t firstPair_ = -1;  // link to the head of this collider's list of touching pairs
     int pendingEvents_ = 0;   // undelivered events that name this collider
     PhysicsWorld* eventWorld_ = nullptr;  // where those events wait
     // A static collider disabled for a while keeps its Bullet object in the

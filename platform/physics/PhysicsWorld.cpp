@@ -359,12 +359,13 @@ void PhysicsWorld::Remove(Collider& c) {
     // remove colliders again. A pair whose begin was never delivered ends
     // quietly.
     const size_t from = events_.size();
-    for (int32_t s = c.firstPair_; s >= 0;) {
+    for (int32_t link = c.firstPair_; link >= 0;) {
+        const int32_t s = LinkSlot(link);
         const PairRecord& p = pairs_[static_cast<size_t>(s)];
-        const int32_t next = p.next[p.a == &c ? 0 : 1];
+        const int32_t next = p.next[LinkSide(link)];
         if (p.announced) QueueEvent(p, false);
         ReleasePair(s);
-        s = next;
+        link = next;
     }
     const bool park = Parks(c);
     if (c.sensorIndex_ >= 0)
@@ -843,12 +844,10 @@ int32_t PhysicsWorld::NewPair(uint64_t key, Collider& a, Collider& b, bool sense
     Collider* sides[2] = {&a, &b};
     for (int s = 0; s < 2; ++s) {
         Collider& c = *sides[s];
-        p.next[s] = c.firstPair_;
-        if (c.firstPair_ >= 0) {
-            PairRecord& head = pairs_[static_cast<size_t>(c.firstPair_)];
-            head.prev[head.a == &c ? 0 : 1] = slot;
-        }
-        c.firstPair_ = slot;
+        const int32_t head = c.firstPair_;
+        p.next[s] = head;
+        if (head >= 0) pairs_[static_cast<size_t>(LinkSlot(head))].prev[LinkSide(head)] = Link(slot, s);
+        c.firstPair_ = Link(slot, s);
     }
     pairIndex_.Insert(key, slot);
     return slot;
@@ -872,17 +871,12 @@ void PhysicsWorld::ReleasePair(int32_t slot) {
     }
     Collider* sides[2] = {p.a, p.b};
     for (int s = 0; s < 2; ++s) {
-        Collider& c = *sides[s];
-        if (p.prev[s] >= 0) {
-            PairRecord& q = pairs_[static_cast<size_t>(p.prev[s])];
-            q.next[q.a == &c ? 0 : 1] = p.next[s];
-        } else {
-            c.firstPair_ = p.next[s];
-        }
-        if (p.next[s] >= 0) {
-            PairRecord& q = pairs_[static_cast<size_t>(p.next[s])];
-            q.prev[q.a == &c ? 0 : 1] = p.prev[s];
-        }
+        const int32_t prev = p.prev[s], next = p.next[s];
+        if (prev >= 0)
+            pairs_[static_cast<size_t>(LinkSlot(prev))].next[LinkSide(prev)] = next;
+        else
+            sides[s]->firstPair_ = next;
+        if (next >= 0) pairs_[static_cast<size_t>(LinkSlot(next))].prev[LinkSide(next)] = prev;
     }
     pairIndex_.Erase(p.key);
     p.a = p.b = nullptr;

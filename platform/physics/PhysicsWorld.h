@@ -116,7 +116,10 @@ public:
 
 private:
     // A touching pair; a has the smaller id. Each record sits in two lists,
-    // one per collider (side 0 is a's, side 1 is b's).
+    // one per collider (side 0 is a's, side 1 is b's). A link names a record
+    // and the side its list runs through (Link), so that taking a record out
+    // only writes to its neighbours: it never waits to read which side of
+    // them is the collider's.
     struct PairRecord {
         uint64_t key = 0;  // (a's id << 32) | b's id
         Collider* a = nullptr;  // null while the slot is free
@@ -128,9 +131,12 @@ private:
         bool sensed = false;
         uint32_t stamp = 0;      // last step it was seen touching
         int32_t stampedAt = -1;  // in stamped_ (the pairs ended by stamp), or -1
-        int32_t next[2] = {-1, -1};
+        int32_t next[2] = {-1, -1};  // links, -1: none
         int32_t prev[2] = {-1, -1};
     };
+    static int32_t Link(int32_t slot, int side) { return slot * 2 + side; }
+    static int32_t LinkSlot(int32_t link) { return link >> 1; }
+    static int LinkSide(int32_t link) { return link & 1; }
     struct Event {
         uint64_t key;
         // Nulled when a collider is freed before the event is delivered.
