@@ -107,6 +107,9 @@ void BattleState::DropAnswerSubscription() {
 }
 
 void BattleState::OnPhysicsStep() {
+    // Neither fighting nor answering a swing: nothing to look at (and no
+    // need to reach the character to ask whether it is leaving).
+    if (!_active && !_answerProvider) return;
     if (Leaving()) return;
     // An answering swing whose model was swapped (a power step) can never
     // land: it ends now instead of leaving the character standing for good.
