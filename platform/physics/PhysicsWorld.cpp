@@ -359,6 +359,13 @@ void PhysicsWorld::Remove(Collider& c) {
     // remove colliders again. A pair whose begin was never delivered ends
     // quietly.
     const size_t from = events_.size();
+    // A sphere's own list of partners goes whole: its releases need not
+    // find their entries in it one by one.
+    if (c.sensorIndex_ >= 0) {
+        KeptVector<Sensed>& list = sensed_[static_cast<size_t>(c.sensorIndex_)];
+        for (const Sensed& e : list) pairs_[static_cast<size_t>(e.slot)].sensed = false;
+        list.clear();
+    }
     for (int32_t link = c.firstPair_; link >= 0;) {
         const int32_t s = LinkSlot(link);
         const PairRecord& p = pairs_[static_cast<size_t>(s)];
@@ -858,8 +865,13 @@ void PhysicsWorld::ReleasePair(int32_t slot) {
     if (p.sensed) {
         Collider& sensor = p.a->sensorIndex_ >= 0 ? *p.a : *p.b;
         KeptVector<Sensed>& list = sensed_[static_cast<size_t>(sensor.sensorIndex_)];
+        // The list's order means nothing (a step's ends are delivered in
+        // key order), so the last entry fills the gap.
         const auto it = std::find_if(list.begin(), list.end(), [&](const Sensed& e) { return e.slot == slot; });
-        if (it != list.end()) list.erase(it);
+        if (it != list.end()) {
+            *it = list.back();
+            list.pop_back();
+        }
         p.sensed = false;
     }
     if (p.stampedAt >= 0) {
