@@ -106,6 +106,7 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(runtime), bt_(std::make_
     candidates_.reserve(256);
     parked_.reserve(64);
     events_.reserve(64);
+    contacts_.reserve(16);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -585,7 +586,10 @@ void PhysicsWorld::Touching(Collider& x, Collider& y, const void* manifold) {
     if (slot == PairIndex::kNone) {
         slot = NewPair(key, *a, *b, false);
         QueueEvent(pairs_[static_cast<size_t>(slot)], true);
-        if (manifold) ReadContact(manifold, *a, events_.back().contact);
+        if (manifold && !events_.back().trigger) {  // a trigger's callbacks take no points
+            events_.back().contact = static_cast<int32_t>(contacts_.size());
+            ReadContact(manifold, *a, contacts_.emplace_back());
+        }
     }
     pairs_[static_cast<size_t>(slot)].stamp = stamp_;
 }
@@ -921,13 +925,18 @@ void PhysicsWorld::Forget(Collider& c) {
 
 void PhysicsWorld::DeliverEvents(size_t from) {
     const size_t end = events_.size();
+    // The range's contacts were queued after those of the events before it
+    // (a step sorts its range, so the first is the smallest).
+    size_t contactsFrom = contacts_.size();
     for (size_t k = from; k < end; ++k) {
         DeliverEvent(k);
         const Event& e = events_[k];
         for (Collider* c : {e.a, e.b})
             if (c) --c->pendingEvents_;
+        if (e.contact >= 0) contactsFrom = std::min(contactsFrom, static_cast<size_t>(e.contact));
     }
     events_.resize(from);
+    contacts_.resize(contactsFrom);
 }
 
 void PhysicsWorld::DeliverEvent(size_t k) {
@@ -950,17 +959,25 @@ void PhysicsWorld::DeliverEvent(size_t k) {
 void PhysicsWorld::DeliverSide(size_t k, bool sideA) {
     auto gone = [&] { return !events_[k].a || !events_[k].b; };
     if (gone()) return;
+    const bool trigger = events_[k].trigger;
+    const bool begin = events_[k].begin;
+    Collider* const self = sideA ? events_[k].a : events_[k].b;
+    Collider* const other = sideA ? events_[k].b : events_[k].a;
+    // Copied out before any callback: one may queue and deliver more.
     Contact contact;
-    {
+    if (!trigger) {
         const Event& e = events_[k];
-        Collider* self = sideA ? e.a : e.b;
-        Collider* other = sideA ? e.b : e.a;
-        contact = e.contact;
+        if (e.contact >= 0) {
+            const Contact& seen = contacts_[static_cast<size_t>(e.contact)];
+            contact.relativeVelocity = seen.relativeVelocity;
+            contact.points = seen.points;
+            contact.pointCount = seen.pointCount;
+        }
         contact.thisCollider = self;
         contact.collider = other;
         contact.body = sideA ? e.bodyB : e.bodyA;
         if (!sideA) {
-            contact.relativeVelocity = -e.contact.relativeVelocity;
+            contact.relativeVelocity = -contact.relativeVelocity;
             for (int p = 0; p < contact.pointCount; ++p) {
                 ContactPoint& cp = contact.points[static_cast<size_t>(p)];
                 cp.point = cp.point + cp.normal * cp.separation;  // onto a's surface
@@ -968,8 +985,6 @@ void PhysicsWorld::DeliverSide(size_t k, bool sideA) {
             }
         }
     }
-    const bool trigger = events_[k].trigger;
-    const bool begin = events_[k].begin;
     // A target is the collider's object or an ancestor: it can only be freed
     // together with the collider, which nulls the event.
     const FrameMoment moment = trigger ? (begin ? FrameMoment::TriggerBegin : FrameMoment::TriggerEnd)
@@ -980,12 +995,11 @@ void PhysicsWorld::DeliverSide(size_t k, bool sideA) {
         for (size_t i = 0; !gone() && i < target.Components().size(); ++i) {
             Component* comp = target.Components()[i].get();
             if (!comp->IsAlive() || !comp->IsActiveAndEnabled()) continue;
-            Collider& other = *contact.collider;
             if (trigger) {
                 if (begin)
-                    runtime_.Invoke(*comp, "OnTriggerBegin", [&] { comp->OnTriggerBegin(other); });
+                    runtime_.Invoke(*comp, "OnTriggerBegin", [&] { comp->OnTriggerBegin(*other); });
                 else
-                    runtime_.Invoke(*comp, "OnTriggerEnd", [&] { comp->OnTriggerEnd(other); });
+                    runtime_.Invoke(*comp, "OnTriggerEnd", [&] { comp->OnTriggerEnd(*other); });
             } else {
                 if (begin)
                     runtime_.Invoke(*comp, "OnContactBegin", [&] { comp->OnContactBegin(contact); });
@@ -994,7 +1008,7 @@ void PhysicsWorld::DeliverSide(size_t k, bool sideA) {
             }
         }
     };
-    SceneObject& owner = contact.thisCollider->Owner();
+    SceneObject& owner = self->Owner();
     RigidBody* body = sideA ? events_[k].bodyA : events_[k].bodyB;
     SceneObject* bodyOwner = body ? &body->Owner() : nullptr;
     deliverTo(owner);

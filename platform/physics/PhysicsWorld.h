@@ -146,7 +146,10 @@ private:
         RigidBody* bodyB;
         bool trigger;
         bool begin;
-        Contact contact;  // points and velocity as seen from a
+        // A contact's begin: its points and velocity as seen from a, in
+        // contacts_; -1 for none (ends, and all trigger events). Kept apart
+        // so that the events a melee's deaths and steps queue stay small.
+        int32_t contact = -1;
     };
     struct Bullet;
 
@@ -261,6 +264,8 @@ private:
     // Events being delivered; callbacks that end pairs append and deliver
     // their own past the end of the outer range.
     std::vector<Event> events_;
+    // The points of the contacts' begins among them, in the order queued.
+    std::vector<Contact> contacts_;
     struct Candidate {
         float distance;
         uint32_t id;

@@ -43,9 +43,11 @@ public:
     void OnContactBegin(const Contact& c) override {
         heard.push_back("begin:" + c.Other().Name());
         lastContact = c;
+        begun.push_back(c);
     }
     void OnContactEnd(const Contact& c) override { heard.push_back("end:" + c.Other().Name()); }
     Contact lastContact;
+    std::vector<Contact> begun;
 };
 
 class PhysicsTest : public testsupport::RuntimeTest {
@@ -146,6 +148,49 @@ TEST_F(PhysicsTest, ASolidContactBeginsOnceWhileTouchingAndEndsOnSeparation) {
     Obj("Mover").Node().SetPosition({-3.0f, 0, 0});
     Step();
     EXPECT_EQ(ProbeOf("Mover").heard, (std::vector<std::string>{"begin:Wall", "end:Wall"}));
+}
+
+// Contacts beginning in one step keep their own points, also when a
+// callback between them ends other pairs (delivered from inside it), and
+// each side sees them from its own collider.
+TEST_F(PhysicsTest, ContactsBegunTogetherKeepTheirPointsAcrossPairsEndedBetweenThem) {
+    // Ids in this order: the step delivers WallL's begin, the gate's enter
+    // (whose gate switches its own collider off), then WallR's begin.
+    Load(R"({"name": "Mover", "position": [-3, 0, 0], "components": [
+            {"type": "Platform.CapsuleCollider", "radius": 0.5, "height": 2},
+            {"type": "Platform.RigidBody", "isKinematic": true}, {"type": "Test.Probe"}]},
+        {"name": "WallL", "position": [-0.95, 0, 0], "components": [
+            {"type": "Platform.BoxCollider", "size": [1, 4, 4]}, {"type": "Test.Probe"}]},
+        {"name": "Gate", "position": [30, 0, 0], "components": [
+            {"type": "Platform.BoxCollider", "size": [1, 4, 4], "isTrigger": true},
+            {"type": "Test.Probe", "disableOnEnter": "yes"}]},
+        {"name": "WallR", "position": [0.95, 0, 0], "components": [
+            {"type": "Platform.BoxCollider", "size": [1, 4, 4]}, {"type": "Test.Probe"}]})");
+    Step();
+    Obj("Gate").Node().SetPosition({0, 0, 0});
+    Obj("Mover").Node().SetPosition({0, 0, 0});
+    Step();
+    EXPECT_EQ(ProbeOf("Mover").heard,
+              (std::vector<std::string>{"begin:WallL", "enter:Gate", "exit:Gate", "begin:WallR"}));
+    const std::vector<Contact>& mover = ProbeOf("Mover").begun;
+    ASSERT_EQ(mover.size(), 2u);
+    for (const Contact& c : mover) ASSERT_GT(c.pointCount, 0);
+    // From the mover: each normal points from that wall toward it, each
+    // point on that wall's face.
+    EXPECT_NEAR(mover[0].points[0].normal.x, 1.0f, 1e-3f);
+    EXPECT_NEAR(mover[0].points[0].point.x, -0.45f, 1e-2f);
+    EXPECT_NEAR(mover[1].points[0].normal.x, -1.0f, 1e-3f);
+    EXPECT_NEAR(mover[1].points[0].point.x, 0.45f, 1e-2f);
+    // From the walls: toward the wall, on the mover's surface.
+    for (const char* wall : {"WallL", "WallR"}) {
+        const std::vector<Contact>& seen = ProbeOf(wall).begun;
+        ASSERT_EQ(seen.size(), 1u) << wall;
+        ASSERT_GT(seen[0].pointCount, 0) << wall;
+        const float side = std::string(wall) == "WallL" ? -1.0f : 1.0f;
+        EXPECT_NEAR(seen[0].points[0].normal.x, side, 1e-3f) << wall;
+        EXPECT_NEAR(seen[0].points[0].point.x, 0.5f * side, 1e-2f) << wall;
+        EXPECT_EQ(seen[0].collider, Obj("Mover").FindComponent<Collider>()) << wall;
+    }
 }
 
 TEST_F(PhysicsTest, BoxesCloseButApartDoNotTouch) {
