@@ -98,6 +98,7 @@ private:
     RigidBody* body_ = nullptr;
     bool dynamic_ = false;  // driven by the simulation, writes its node
     bool moving_ = false;   // kinematic or dynamic: events need one moving side
+    bool bodyHere_ = false;  // body_ is on this collider's own object
     uint32_t id_ = 0;       // never reused: a re-entered collider is a new partner
     int index_ = -1;
     // A small number of its own while in a world, reused once it leaves:

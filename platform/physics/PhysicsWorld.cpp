@@ -201,7 +201,8 @@ void PhysicsWorld::Build(Collider& c) {
     c.layer_ = c.Owner().Layer();
     c.geometry_ = c.Geometry(node.WorldScale());
     c.body_ = c.AttachedBody();
-    c.dynamic_ = c.body_ && !c.body_->IsKinematic() && &c.body_->Owner() == &c.Owner() && !c.body_->bullet_;
+    c.bodyHere_ = c.body_ && &c.body_->Owner() == &c.Owner();
+    c.dynamic_ = c.body_ && !c.body_->IsKinematic() && c.bodyHere_ && !c.body_->bullet_;
     c.moving_ = c.body_ || c.MovesWithoutBody();
 
     const glm::mat4& m = node.WorldMatrix();
@@ -412,6 +413,7 @@ void PhysicsWorld::Remove(Collider& c) {
     freeMarkSlots_.push_back(c.markSlot_);
     c.world_ = nullptr;
     c.body_ = nullptr;
+    c.bodyHere_ = false;
     c.dynamic_ = false;
 
     // Pairs with a collider being removed cannot be read back later, so they
@@ -906,6 +908,8 @@ void PhysicsWorld::QueueEvent(const PairRecord& p, bool begin) {
     e.b = p.b;
     e.bodyA = p.a->body_;
     e.bodyB = p.b->body_;
+    e.bodyHereA = p.a->bodyHere_;
+    e.bodyHereB = p.b->bodyHere_;
     e.trigger = p.trigger;
     e.begin = begin;
     for (Collider* c : {p.a, p.b}) {
@@ -990,8 +994,9 @@ void PhysicsWorld::DeliverSide(size_t k, bool sideA) {
     const FrameMoment moment = trigger ? (begin ? FrameMoment::TriggerBegin : FrameMoment::TriggerEnd)
                                        : (begin ? FrameMoment::ContactBegin : FrameMoment::ContactEnd);
     auto deliverTo = [&](SceneObject& target) {
-        if (!target.IsAlive() || target.IsDestroyRequested() || !target.IsActiveInTree()) return;
+        // Asked first: it is on the object itself, its life flags are not.
         if (!target.MayTake(moment)) return;  // nobody there listens
+        if (!target.IsAlive() || target.IsDestroyRequested() || !target.IsActiveInTree()) return;
         for (size_t i = 0; !gone() && i < target.Components().size(); ++i) {
             Component* comp = target.Components()[i].get();
             if (!comp->IsAlive() || !comp->IsActiveAndEnabled()) continue;
@@ -1010,9 +1015,9 @@ void PhysicsWorld::DeliverSide(size_t k, bool sideA) {
     };
     SceneObject& owner = self->Owner();
     RigidBody* body = sideA ? events_[k].bodyA : events_[k].bodyB;
-    SceneObject* bodyOwner = body ? &body->Owner() : nullptr;
+    const bool bodyHere = sideA ? events_[k].bodyHereA : events_[k].bodyHereB;
     deliverTo(owner);
-    if (bodyOwner && !gone() && bodyOwner != &owner) deliverTo(*bodyOwner);
+    if (body && !bodyHere && !gone()) deliverTo(body->Owner());
 }
 
 // The contact points and relative velocity of a manifold as seen from a.

@@ -144,6 +144,8 @@ private:
         Collider* b;
         RigidBody* bodyA;  // bodies the colliders moved with when the event arose
         RigidBody* bodyB;
+        bool bodyHereA;  // on the collider's own object: its callbacks go there only
+        bool bodyHereB;
         bool trigger;
         bool begin;
         // A contact's begin: its points and velocity as seen from a, in
