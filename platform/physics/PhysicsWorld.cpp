@@ -1016,8 +1016,10 @@ void PhysicsWorld::DeliverSide(size_t k, bool sideA) {
     SceneObject& owner = self->Owner();
     RigidBody* body = sideA ? events_[k].bodyA : events_[k].bodyB;
     const bool bodyHere = sideA ? events_[k].bodyHereA : events_[k].bodyHereB;
+    // Found before any callback runs (one may take the body away).
+    SceneObject* bodyOwner = body && !bodyHere ? &body->Owner() : nullptr;
     deliverTo(owner);
-    if (body && !bodyHere && !gone()) deliverTo(body->Owner());
+    if (bodyOwner && !gone()) deliverTo(*bodyOwner);
 }
 
 // The contact points and relative velocity of a manifold as seen from a.
