@@ -929,8 +929,8 @@ void PhysicsWorld::Forget(Collider& c) {
 
 void PhysicsWorld::DeliverEvents(size_t from) {
     const size_t end = events_.size();
-    // The range's contacts were queued after those of the events before it
-    // (a step sorts its range, so the first is the smallest).
+    // The range's contacts were queued after those of the events before it,
+    // so they go with it: from the smallest entry any of its events names.
     size_t contactsFrom = contacts_.size();
     for (size_t k = from; k < end; ++k) {
         DeliverEvent(k);
