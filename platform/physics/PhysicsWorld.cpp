@@ -862,7 +862,11 @@ int32_t PhysicsWorld::NewPair(uint64_t key, Collider& a, Collider& b, bool sense
         if (head >= 0) pairs_[static_cast<size_t>(LinkSlot(head))].prev[LinkSide(head)] = Link(slot, s);
         c.firstPair_ = Link(slot, s);
     }
-    pairIndex_.Insert(key, slot);
+    if (!sensed) {
+        pairIndex_.Insert(key, slot);
+        p.indexed = true;
+    }
+    ++pairCount_;
     return slot;
 }
 
@@ -896,7 +900,9 @@ void PhysicsWorld::ReleasePair(int32_t slot) {
             sides[s]->firstPair_ = next;
         if (next >= 0) pairs_[static_cast<size_t>(LinkSlot(next))].prev[LinkSide(next)] = prev;
     }
-    pairIndex_.Erase(p.key);
+    if (p.indexed) pairIndex_.Erase(p.key);
+    p.indexed = false;
+    --pairCount_;
     p.a = p.b = nullptr;
     freePairs_.push_back(slot);
 }
@@ -904,6 +910,7 @@ void PhysicsWorld::ReleasePair(int32_t slot) {
 void PhysicsWorld::QueueEvent(const PairRecord& p, bool begin) {
     Event& e = events_.emplace_back();
     e.key = p.key;
+    e.slot = static_cast<int32_t>(&p - pairs_.data());
     e.a = p.a;
     e.b = p.b;
     e.bodyA = p.a->body_;
@@ -948,10 +955,11 @@ void PhysicsWorld::DeliverEvent(size_t k) {
         const Event& e = events_[k];
         if (!e.a || !e.b) return;
         if (e.begin) {
-            // Ended by an earlier callback (a collider left the world): no begin.
-            const int32_t slot = pairIndex_.Find(e.key);
-            if (slot == PairIndex::kNone) return;
-            pairs_[static_cast<size_t>(slot)].announced = true;
+            // Ended by an earlier callback (a collider left the world): no
+            // begin. Its record is free then, or holds another pair.
+            PairRecord& p = pairs_[static_cast<size_t>(e.slot)];
+            if (!p.a || p.key != e.key) return;
+            p.announced = true;
         }
     }
     DeliverSide(k, true);

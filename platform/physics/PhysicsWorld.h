@@ -93,7 +93,7 @@ public:
 
     size_t ColliderCount() const { return colliders_.size(); }
     // Touching pairs after the last step (solid and trigger).
-    size_t PairCount() const { return pairIndex_.Size(); }
+    size_t PairCount() const { return pairCount_; }
     // Moving trigger spheres, kept out of Bullet (see above).
     size_t SensorCount() const { return sensors_.size(); }
     // Colliders waiting to be synced (moved, rescaled or re-layered nodes).
@@ -129,6 +129,9 @@ private:
         // A moving trigger sphere's pair with a collider Bullet holds: kept
         // in the sphere's list of partners, not by stamp.
         bool sensed = false;
+        // In pairIndex_: the pairs Bullet reports, which a step finds by
+        // key. A sphere's are found through its list and stay out of it.
+        bool indexed = false;
         uint32_t stamp = 0;      // last step it was seen touching
         int32_t stampedAt = -1;  // in stamped_ (the pairs ended by stamp), or -1
         int32_t next[2] = {-1, -1};  // links, -1: none
@@ -139,6 +142,7 @@ private:
     static int LinkSide(int32_t link) { return link & 1; }
     struct Event {
         uint64_t key;
+        int32_t slot;  // the pair's record when queued (keys are never reused)
         // Nulled when a collider is freed before the event is delivered.
         Collider* a;
         Collider* b;
@@ -259,6 +263,7 @@ private:
     // looks at these alone.
     std::vector<int32_t> stamped_;
     PairIndex pairIndex_;
+    size_t pairCount_ = 0;  // touching pairs, indexed or not
     uint32_t stamp_ = 0;
     // Colliders to sync, in the order they changed; removed ones are nulled.
     std::vector<Collider*> dirty_;

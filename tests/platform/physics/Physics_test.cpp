@@ -626,19 +626,28 @@ public:
 
 TEST_F(PhysicsTest, APairEndedBeforeItsBeginWasDeliveredStaysSilent) {
     // Both movers enter the gate in one step; the first enter disables the
-    // second mover, whose pair then never began for anyone.
-    Load(R"({"name": "Gate", "components": [{"type": "Platform.BoxCollider", "size": [4, 1, 1], "isTrigger": true},
-             {"type": "Test.Probe"}]},
+    // second mover, whose pair then never began for anyone. The gate is a
+    // box Bullet holds, then a moving trigger sphere the engine senses.
+    const char* gates[] = {
+        R"({"name": "Gate", "components": [{"type": "Platform.BoxCollider", "size": [4, 1, 1], "isTrigger": true},
+             {"type": "Test.Probe"}]})",
+        R"({"name": "Gate", "components": [{"type": "Platform.SphereCollider", "radius": 2, "isTrigger": true},
+             {"type": "Platform.RigidBody", "isKinematic": true}, {"type": "Test.Probe"}]})",
+    };
+    for (const char* gate : gates) {
+        Load(std::string(gate) + R"(,
             {"name": "First", "position": [-1, 0, 0], "components": [{"type": "Platform.SphereCollider", "radius": 0.4},
              {"type": "Platform.RigidBody", "isKinematic": true}]},
             {"name": "Second", "position": [1, 0, 0], "components": [{"type": "Platform.SphereCollider", "radius": 0.4},
              {"type": "Platform.RigidBody", "isKinematic": true}, {"type": "Test.Probe"}]})");
-    auto& meddler = Obj("First").AddComponent<Meddler>();
-    meddler.disable = "Second";
-    Step();
-    EXPECT_EQ(ProbeOf("Gate").heard, (std::vector<std::string>{"enter:First"}));
-    EXPECT_TRUE(ProbeOf("Second").heard.empty());
-    EXPECT_EQ(World().PairCount(), 1u);
+        auto& meddler = Obj("First").AddComponent<Meddler>();
+        meddler.disable = "Second";
+        Step();
+        EXPECT_EQ(ProbeOf("Gate").heard, (std::vector<std::string>{"enter:First"})) << gate;
+        EXPECT_TRUE(ProbeOf("Second").heard.empty()) << gate;
+        EXPECT_EQ(World().PairCount(), 1u) << gate;
+    }
+    EXPECT_EQ(World().SensorCount(), 1u) << "the second gate is sensed by the engine";
 }
 
 TEST_F(PhysicsTest, ASceneReplacedInsideACallbackDropsTheStepsRemainingEvents) {
