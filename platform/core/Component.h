@@ -31,6 +31,10 @@ public:
     SceneNode& Node() const;
     Runtime& GetRuntime() const;
 
+    // The moments its type overrides (FrameMoments.h); all of them until the
+    // type is known.
+    uint8_t Moments() const { return frameMoments_; }
+
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     // Enabled, on an object active in the hierarchy, and enabled-moment sent.

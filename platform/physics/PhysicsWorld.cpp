@@ -1007,6 +1007,9 @@ void PhysicsWorld::DeliverSide(size_t k, bool sideA) {
         if (!target.IsAlive() || target.IsDestroyRequested() || !target.IsActiveInTree()) return;
         for (size_t i = 0; !gone() && i < target.Components().size(); ++i) {
             Component* comp = target.Components()[i].get();
+            // A type without the callback would only run the empty one: asked
+            // before the life flags, which are a line of their own.
+            if (!HasFrameMoment(comp->Moments(), moment)) continue;
             if (!comp->IsAlive() || !comp->IsActiveAndEnabled()) continue;
             if (trigger) {
                 if (begin)
