@@ -22,7 +22,8 @@
 // out of Bullet: each step they look up the colliders near them in a grid
 // over the ground plane and test them exactly. A crowd of them would otherwise
 // make Bullet find, filter and keep manifolds for every neighbour each step.
-// They pair, trigger and answer queries as any other collider does.
+// They pair, trigger and answer queries as any other collider does; their
+// pairs are found through each sphere's list of partners, not the keyed table.
 
 #include <cstdint>
 #include <functional>
