@@ -381,14 +381,14 @@ void BM_Battle(benchmark::State& state) {
         state.counters["logic_%"] = 100.0 * logic / total;
         state.counters["anim_%"] = 100.0 * animation / total;
         state.counters["draw_%"] = 100.0 * draw / total;
+        const double perChar = 1e6 / kMeasuredFrames / n;  // ms summed over the frames -> ns per character and frame
         // Everything but crowd, physics and draw lists, per character and frame.
-        state.counters["game_ns_per_char"] = (logic + animation) * 1e6 / kMeasuredFrames / n;
+        state.counters["game_ns_per_char"] = (logic + animation) * perChar;
         // Parts of the game side timed on their own rather than left over
         // from the frame, so they do not carry the crowd's and draw lists'
         // own variation: steadier for comparing two builds. The behaviours'
         // moments include the collider sync their queries bring about early,
         // which the physics share counts as well.
-        const double perChar = 1e6 / kMeasuredFrames / n;
         state.counters["moments_ns_per_char"] = moments * perChar;
         state.counters["end_of_frame_ns_per_char"] = endOfFrame * perChar;
         state.counters["animators_ns_per_char"] = animators * perChar;

@@ -42,12 +42,10 @@ public:
     void OnTriggerEnd(Collider& c) override { heard.push_back("exit:" + c.Owner().Name()); }
     void OnContactBegin(const Contact& c) override {
         heard.push_back("begin:" + c.Other().Name());
-        lastContact = c;
         begun.push_back(c);
     }
     void OnContactEnd(const Contact& c) override { heard.push_back("end:" + c.Other().Name()); }
-    Contact lastContact;
-    std::vector<Contact> begun;
+    std::vector<Contact> begun;  // each begin's contact, in order
 };
 
 class PhysicsTest : public testsupport::RuntimeTest {
@@ -140,7 +138,8 @@ TEST_F(PhysicsTest, ASolidContactBeginsOnceWhileTouchingAndEndsOnSeparation) {
     Step(10);
     EXPECT_EQ(ProbeOf("Mover").heard, (std::vector<std::string>{"begin:Wall"}));
     EXPECT_EQ(ProbeOf("Wall").heard, (std::vector<std::string>{"begin:Mover"}));
-    const Contact& c = ProbeOf("Mover").lastContact;
+    ASSERT_FALSE(ProbeOf("Mover").begun.empty());
+    const Contact& c = ProbeOf("Mover").begun.back();
     ASSERT_GT(c.pointCount, 0);
     // Normal points from the wall toward the capsule (-x); point on the wall's face.
     EXPECT_NEAR(c.points[0].normal.x, -1.0f, 1e-3f);
