@@ -193,10 +193,46 @@ AnimationClip ReadClip(const json& j, LoadContext& ctx) {
 
 }  // namespace
 
+namespace {
+// The odd polynomial of RotationSpan for a turn of `angle`. A slerp at k is
+// a blend of the keys at b(k) = sin(k a) / (sin(k a) + sin((1 - k) a)); with
+// x = k - 1/2, (b - 1/2) / x is even in x, so it is interpolated as a cubic
+// in y = x^2 at four Chebyshev nodes of [0, 1/4].
+void FitBlend(AnimationTrack::RotationSpan& s, double angle) {
+    constexpr int kTerms = 4;
+    constexpr double kPi = 3.14159265358979323846;
+    double m[kTerms][kTerms + 1];
+    for (int j = 0; j < kTerms; ++j) {
+        const double y = 0.125 - 0.125 * std::cos((2 * j + 1) * kPi / (2 * kTerms));
+        const double x = std::sqrt(y), k = 0.5 + x;
+        const double b = std::sin(k * angle) / (std::sin(k * angle) + std::sin((1.0 - k) * angle));
+        double p = 1.0;
+        for (int i = 0; i < kTerms; ++i, p *= y) m[j][i] = p;
+        m[j][kTerms] = (b - 0.5) / x;
+    }
+    // Gaussian elimination with partial pivoting.
+    for (int c = 0; c < kTerms; ++c) {
+        int pivot = c;
+        for (int r = c + 1; r < kTerms; ++r)
+            if (std::abs(m[r][c]) > std::abs(m[pivot][c])) pivot = r;
+        std::swap(m[c], m[pivot]);
+        for (int r = 0; r < kTerms; ++r) {
+            if (r == c) continue;
+            const double f = m[r][c] / m[c][c];
+            for (int i = c; i <= kTerms; ++i) m[r][i] -= f * m[c][i];
+        }
+    }
+    s.c1 = static_cast<float>(m[0][kTerms] / m[0][0]);
+    s.c3 = static_cast<float>(m[1][kTerms] / m[1][1]);
+    s.c5 = static_cast<float>(m[2][kTerms] / m[2][2]);
+    s.c7 = static_cast<float>(m[3][kTerms] / m[3][3]);
+}
+}  // namespace
+
 void AnimationTrack::PrepareRotationSpans() {
     spans.clear();
     for (size_t i = 0; i + 1 < rotations.size(); ++i) {
-        // As glm::slerp decides, so that sampling gives the same rotations.
+        // The short way round, and "nearly equal", as glm::slerp decides.
         RotationSpan s;
         s.to = rotations[i + 1];
         float cosTheta = glm::dot(rotations[i], s.to);
@@ -206,8 +242,7 @@ void AnimationTrack::PrepareRotationSpans() {
         }
         s.nearlyEqual = cosTheta > 1.0f - glm::epsilon<float>();
         if (!s.nearlyEqual) {
-            s.angle = std::acos(cosTheta);
-            s.sinAngle = std::sin(s.angle);
+            FitBlend(s, std::acos(static_cast<double>(cosTheta)));
         }
         spans.push_back(s);
     }

@@ -72,26 +72,33 @@ struct AnimationTrack {
     // (a held lean, say) without being sampled.
     bool constant = false;
 
-    // What each turn from one rotation key to the next needs of trigonometry,
-    // worked out once at load (PrepareRotationSpans, again after rotations
-    // change) rather than per sample.
+    // What each turn from one rotation key to the next needs, worked out
+    // once at load (PrepareRotationSpans, again after rotations change)
+    // rather than per sample. A slerp points where a straight blend of the
+    // two keys points at a reshaped fraction; the reshaping is an odd
+    // polynomial fitted to the turn's angle, so a sample takes no
+    // trigonometry. It stays within 4e-6 radians of glm::slerp for turns of
+    // up to 135 degrees, and within 1e-4 for the widest, half a turn.
     struct RotationSpan {
-        glm::quat to;         // the next key, or its opposite for the short way round
-        float angle = 0.0f;   // between the two keys
-        float sinAngle = 0.0f;
+        glm::quat to;  // the next key, or its opposite for the short way round
+        // Blend fraction at k: 1/2 + x (c1 + c3 x^2 + c5 x^4 + c7 x^6), x = k - 1/2.
+        float c1 = 1.0f, c3 = 0.0f, c5 = 0.0f, c7 = 0.0f;
         bool nearlyEqual = true;  // so close that the turn is a straight blend
     };
     std::vector<RotationSpan> spans;
 
     void PrepareRotationSpans();
-    // The rotation at k (0..1) between keys i0 and i1: exactly glm::slerp of
-    // the two, but with the spans' acos and sine already taken. Inline: an
-    // animator samples it for every rotating node every frame.
+    // The rotation at k (0..1) between keys i0 and i1. Not necessarily of
+    // unit length: normalise it before turning anything by it (a node's
+    // SetLocalRotation does). Inline: an animator samples it for every
+    // rotating node every frame.
     glm::quat RotationBetween(size_t i0, size_t i1, float k) const {
         if (i1 != i0 + 1 || i0 >= spans.size() || spans[i0].nearlyEqual)
             return glm::slerp(rotations[i0], rotations[i1], k);
         const RotationSpan& s = spans[i0];
-        return (std::sin((1.0f - k) * s.angle) * rotations[i0] + std::sin(k * s.angle) * s.to) / s.sinAngle;
+        const float x = k - 0.5f, x2 = x * x;
+        const float b = 0.5f + x * (s.c1 + x2 * (s.c3 + x2 * (s.c5 + x2 * s.c7)));
+        return (1.0f - b) * rotations[i0] + b * s.to;
     }
 };
 

@@ -595,7 +595,9 @@ void Animator::ApplyPose() {
         for (size_t i = 0; i < n; ++i) {
             current[i].position = glm::mix(current[i].position, next[i].position, w);
             current[i].scale = glm::mix(current[i].scale, next[i].scale, w);
-            current[i].rotation = glm::slerp(current[i].rotation, next[i].rotation, w);
+            // Sampled turns need not be of unit length; a slerp needs them so.
+            current[i].rotation =
+                glm::slerp(glm::normalize(current[i].rotation), glm::normalize(next[i].rotation), w);
         }
     }
     for (size_t i = 0; i < n; ++i) {

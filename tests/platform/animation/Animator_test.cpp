@@ -525,23 +525,39 @@ TEST(StateScriptMemory, AStateScriptMadeAfterOneWasDroppedIsANewObjectInTheSameM
     EXPECT_EQ(reinterpret_cast<uintptr_t>(wide.get()) % 64, 0u) << "an over-aligned script keeps its alignment";
 }
 
-// A rotation track's turns are sampled with their trigonometry taken at
-// load; the poses must be exactly those of glm::slerp, so that nothing drawn
-// or saved moves by a bit.
-TEST(RotationSpans, SamplingGivesExactlyTheRotationsOfASlerp) {
+// A rotation track's turns are sampled without trigonometry, from a blend
+// fraction fitted at load; the poses must point where glm::slerp's do, to
+// within a few millionths of a radian, on the keys and between them, for
+// turns from a hair's breadth to half a turn.
+TEST(RotationSpans, SamplingPointsWhereASlerpPoints) {
     AnimationTrack track;
     track.property = AnimationTrack::Property::Rotation;
-    const glm::vec3 keys[] = {{0, 0, 0},     {0, 0, 0},    {0, 0, 0.001f}, {30, 80, -10}, {-170, 175, 90},
-                              {170, -175, 0}, {45, 45, 45}, {45.5f, 45, 45}, {0, 180, 0},  {0, -179, 0}};
+    const glm::vec3 keys[] = {{0, 0, 0},     {0, 0, 0},      {0, 0, 0.001f},  {30, 80, -10}, {-170, 175, 90},
+                              {170, -175, 0}, {45, 45, 45},  {45.5f, 45, 45}, {0, 180, 0},   {0, -179, 0},
+                              {0, 0, 0},      {0, 0, 134.0f}, {0, 0, 0},       {0, 0, -40.0f}, {0, 0, 140.0f}};
     for (const glm::vec3& k : keys) track.rotations.push_back(glm::quat(glm::radians(k)));
     track.PrepareRotationSpans();
     ASSERT_EQ(track.spans.size(), track.rotations.size() - 1);
-    for (size_t i = 0; i + 1 < track.rotations.size(); ++i)
-        for (float k : {0.0f, 1e-6f, 0.1f, 0.25f, 0.5f, 0.7311f, 0.999f, 1.0f}) {
+    // Angle (radians) between the rotations two quaternions stand for, from
+    // the chord between them, which keeps small angles exact.
+    const auto apart = [](glm::quat a, glm::quat b) {
+        const glm::dquat x = glm::normalize(glm::dquat(a)), y = glm::normalize(glm::dquat(b));
+        const glm::dquat d = glm::dot(x, y) < 0.0 ? x + y : x - y;
+        return static_cast<float>(4.0 * std::asin(std::min(1.0, std::sqrt(glm::dot(d, d)) / 2.0)));
+    };
+    for (size_t i = 0; i + 1 < track.rotations.size(); ++i) {
+        const float turn = apart(track.rotations[i], track.rotations[i + 1]);
+        // Up to 135 degrees the fit is as close as float keys are; the
+        // widest turns, up to half a turn, come within 1e-4.
+        const float tolerance = turn <= glm::radians(135.0f) ? 4e-6f : 1e-4f;
+        for (int step = 0; step <= 64; ++step) {
+            const float k = step == 1 ? 1e-6f : static_cast<float>(step) / 64.0f;
             const glm::quat want = glm::slerp(track.rotations[i], track.rotations[i + 1], k);
             const glm::quat got = track.RotationBetween(i, i + 1, k);
-            for (int c = 0; c < 4; ++c) ASSERT_EQ(got[c], want[c]) << "key " << i << " at " << k;
+            ASSERT_LE(apart(got, want), tolerance) << "key " << i << " (a turn of " << glm::degrees(turn)
+                                                   << " degrees) at " << k;
         }
+    }
     // Past the last key, and a track whose spans were never prepared.
     const size_t last = track.rotations.size() - 1;
     EXPECT_EQ(track.RotationBetween(last, last, 0.0f), glm::slerp(track.rotations[last], track.rotations[last], 0.0f));
