@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Log.h"
@@ -113,28 +114,63 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 
 void RoutineScheduler::SetWaitTime(uint32_t slot, float seconds) {
     Slot& s = slots_[slot];
+    ++s.waitStamp;
     if (seconds <= 0.0f) {
         s.wait = RoutineWait::Frame;
         s.resumeFrame = time_.FrameCount() + 1;
+        Poll(slot);
     } else {
         s.wait = RoutineWait::Time;
         s.resumeAt = time_.GameTime() + static_cast<double>(seconds) - kWaitTolerance;
         // Never in the frame it started waiting.
         s.resumeFrame = time_.FrameCount() + 1;
+        PushTimed(slot);
     }
 }
 
 void RoutineScheduler::SetWaitFrame(uint32_t slot) {
     Slot& s = slots_[slot];
+    ++s.waitStamp;
     s.wait = RoutineWait::Frame;
     s.resumeFrame = time_.FrameCount() + 1;
+    Poll(slot);
 }
 
 void RoutineScheduler::SetWaitRoutine(uint32_t slot, RoutineHandle other) {
     Slot& s = slots_[slot];
+    ++s.waitStamp;
     s.wait = RoutineWait::Routine;
     s.waitingOn = other;
     s.resumeFrame = time_.FrameCount() + 1;
+    Poll(slot);
+}
+
+void RoutineScheduler::Poll(uint32_t index) {
+    Slot& s = slots_[index];
+    if (s.polled) return;
+    s.polled = true;
+    polled_.push_back(index);
+}
+
+namespace {
+// Orders the heap of time waits earliest first.
+bool Later(const auto& a, const auto& b) { return a.resumeAt > b.resumeAt; }
+}  // namespace
+
+void RoutineScheduler::PushTimed(uint32_t index) {
+    const Slot& s = slots_[index];
+    // Each live slot has one current entry; past twice that, most are stale.
+    if (timed_.size() >= 2 * activeCount_ + 64) DropStaleTimed();
+    timed_.push_back({s.resumeAt, index, s.waitStamp});
+    std::push_heap(timed_.begin(), timed_.end(), Later<TimedEntry, TimedEntry>);
+}
+
+void RoutineScheduler::DropStaleTimed() {
+    std::erase_if(timed_, [this](const TimedEntry& e) {
+        const Slot& s = slots_[e.slot];
+        return !s.active || s.wait != RoutineWait::Time || s.waitStamp != e.stamp;
+    });
+    std::make_heap(timed_.begin(), timed_.end(), Later<TimedEntry, TimedEntry>);
 }
 
 bool RoutineScheduler::IsDue(const Slot& s) const {
@@ -148,12 +184,51 @@ bool RoutineScheduler::IsDue(const Slot& s) const {
 }
 
 void RoutineScheduler::Update() {
-    const size_t n = slots_.size();
-    for (size_t i = 0; i < n; ++i) {
+    // The candidates: waits on time that are up, and every polled slot.
+    // Whether each is due is decided when its turn comes, in slot order, as
+    // routines resumed before it may have ended what it waits on or stopped it.
+    candidates_.assign((slots_.size() + 63) / 64, 0);
+    const auto mark = [this](uint32_t i) { candidates_[i / 64] |= uint64_t{1} << (i % 64); };
+    const double now = time_.GameTime();
+    const uint64_t frame = time_.FrameCount();
+    while (!timed_.empty() && timed_.front().resumeAt <= now) {
+        std::pop_heap(timed_.begin(), timed_.end(), Later<TimedEntry, TimedEntry>);
+        const TimedEntry e = timed_.back();
+        timed_.pop_back();
+        const Slot& s = slots_[e.slot];
+        if (!s.active || s.wait != RoutineWait::Time || s.waitStamp != e.stamp) continue;
+        if (frame < s.resumeFrame)
+            notYet_.push_back(e);
+        else
+            mark(e.slot);
+    }
+    for (const TimedEntry& e : notYet_) {
+        timed_.push_back(e);
+        std::push_heap(timed_.begin(), timed_.end(), Later<TimedEntry, TimedEntry>);
+    }
+    notYet_.clear();
+    size_t kept = 0;
+    for (const uint32_t i : polled_) {
         Slot& s = slots_[i];
-        if (!s.active || s.running || s.stopRequested) continue;
-        if (!IsDue(s)) continue;
-        Step(static_cast<uint32_t>(i));
+        if (s.active && s.wait != RoutineWait::Time) {
+            polled_[kept++] = i;
+            mark(i);
+        } else {
+            s.polled = false;
+        }
+    }
+    polled_.resize(kept);
+
+    // Slots added meanwhile lie past the candidates: none of them is due yet.
+    for (size_t w = 0; w < candidates_.size(); ++w) {
+        for (uint64_t bits = candidates_[w]; bits; bits &= bits - 1) {
+            const uint32_t i = static_cast<uint32_t>(w * 64 + static_cast<size_t>(std::countr_zero(bits)));
+            // A time wait found up stays up (the clock stands still
+            // meanwhile); one that changed has its own entry or is polled.
+            const Slot& s = slots_[i];
+            if (!s.active || s.running || s.stopRequested || !IsDue(s)) continue;
+            Step(i);
+        }
     }
 }
 
@@ -181,7 +256,12 @@ void RoutineScheduler::Step(uint32_t index) {
         Finish(index);
         return;
     }
-    if (h.done() || s.stopRequested) Finish(index);
+    if (h.done() || s.stopRequested) {
+        Finish(index);
+        return;
+    }
+    // Suspended on something that set no wait: due every frame.
+    if (s.wait == RoutineWait::None) Poll(index);
 }
 
 void RoutineScheduler::Finish(uint32_t index) {
@@ -191,6 +271,7 @@ void RoutineScheduler::Finish(uint32_t index) {
     s.active = false;
     s.handle = {};
     ++s.generation;
+    ++s.waitStamp;
     if (s.host) UnlinkFromHost(index);
     --activeCount_;
     free_.push_back(index);

@@ -1,6 +1,9 @@
 #pragma once
 // Owns the runtime's timed routines and resumes them once per frame.
 // Slots are reused; handles carry a generation so a stale handle is inert.
+// Routines due in one frame resume in slot order. A frame looks only at the
+// routines whose time is up (kept in a heap by resume time) and at those
+// waiting for a frame or another routine, not at every waiting routine.
 
 #include <cstdint>
 #include <vector>
@@ -51,10 +54,19 @@ private:
         uint32_t nextOfHost = kNoSlot;
         RoutineHandle waitingOn{};
         uint32_t generation = 1;
+        // Bumped at every wait and at the end: tells a heap entry of an
+        // earlier wait from the current one.
+        uint32_t waitStamp = 0;
         RoutineWait wait = RoutineWait::None;
         bool active = false;
         bool running = false;
         bool stopRequested = false;
+        bool polled = false;  // listed in polled_
+    };
+    struct TimedEntry {
+        double resumeAt;
+        uint32_t slot;
+        uint32_t stamp;
     };
 
     static constexpr uint32_t kNoSlot = UINT32_MAX;
@@ -64,11 +76,24 @@ private:
     // Resumes the slot once; finishes it if it ended, failed or was stopped.
     void Step(uint32_t index);
     void Finish(uint32_t index);
+    void Poll(uint32_t index);
+    void PushTimed(uint32_t index);
+    void DropStaleTimed();
 
     const Time& time_;
     Log& log_;
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_;
+    // Waits on time, earliest first (a min-heap); entries of ended or
+    // changed waits stay until they surface or the heap is compacted.
+    std::vector<TimedEntry> timed_;
+    std::vector<TimedEntry> notYet_;  // scratch: time is up, the frame is not
+    // Slots waiting for a frame or a routine (or on nothing): looked at
+    // every frame.
+    std::vector<uint32_t> polled_;
+    // Scratch of Update: a bit per slot, set for the frame's candidates,
+    // so that they are taken in slot order without sorting them.
+    std::vector<uint64_t> candidates_;
     size_t activeCount_ = 0;
     static inline RoutineScheduler* s_current = nullptr;
     friend struct RoutineAwaiter;

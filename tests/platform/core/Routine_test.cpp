@@ -204,3 +204,46 @@ TEST_F(Routines, AnExceptionInAStepIsLoggedAndEndsOnlyThatRoutine) {
     ASSERT_EQ(exceptions.size(), 1u);
     EXPECT_NE(exceptions[0].find("IndexOutOfRangeException: step failed"), std::string::npos);
 }
+
+namespace {
+platform::Routine Note(std::vector<std::string>& out, std::string name, float wait) {
+    co_await platform::Wait(wait);
+    out.push_back(name);
+}
+platform::Routine NoteEachFrame(std::vector<std::string>& out, std::string name) {
+    for (;;) {
+        co_await platform::NextFrame();
+        out.push_back(name);
+    }
+}
+}  // namespace
+
+// Routines due in one frame resume in the order they were started into the
+// scheduler's slots, whether they waited on time or for a frame, and however
+// their resume times compare.
+TEST_F(Routines, RoutinesDueInOneFrameResumeInSlotOrderWhateverTheyWaitedOn) {
+    std::vector<std::string> out;
+    host->StartRoutine(Note(out, "later time", 0.2f));
+    host->StartRoutine(NoteEachFrame(out, "each frame"));
+    host->StartRoutine(Note(out, "earlier time", 0.19f));
+    Frame(11);  // 11/60 s: neither wait is over
+    out.clear();
+    Frame();  // 12/60 s: both are
+    EXPECT_EQ(out, (std::vector<std::string>{"later time", "each frame", "earlier time"}));
+}
+
+// A stopped wait leaves nothing behind that could resume the routine that
+// takes its slot next, and many stopped long waits do not keep short ones
+// from resuming on time.
+TEST_F(Routines, AStoppedWaitNeitherResumesItsSlotsNextRoutineNorDelaysOthers) {
+    std::vector<std::string> out;
+    auto first = host->StartRoutine(Note(out, "stopped", 0.1f));
+    host->StopRoutine(first);
+    host->StartRoutine(Note(out, "next in the slot", 1.0f));
+    for (int i = 0; i < 1000; ++i) host->StopRoutine(host->StartRoutine(Note(out, "long", 100.0f + i)));
+    host->StartRoutine(Note(out, "short", 0.5f));
+    Frame(30);  // 0.5 s
+    EXPECT_EQ(out, std::vector<std::string>{"short"});
+    Frame(30);  // 1 s
+    EXPECT_EQ(out, (std::vector<std::string>{"short", "next in the slot"}));
+}
