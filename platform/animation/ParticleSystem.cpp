@@ -132,17 +132,25 @@ void ParticleSystem::OnLateFrame(float dt) {
             b.particles.clear();  // its object is gone
             continue;
         }
-        for (Particle& p : b.particles) {
+        // One pass: each particle moves, and those still alive close up
+        // behind the ones before them, in order.
+        Particle* const ps = b.particles.data();
+        const size_t n = b.particles.size();
+        const glm::vec3 fall = b.gravity * dt;
+        const glm::vec4 colorSpan = b.endColor - b.startColor;
+        const float sizeSpan = b.endSize - b.startSize;
+        size_t alive = 0;
+        for (size_t i = 0; i < n; ++i) {
+            Particle p = ps[i];
             p.age += dt;
-            p.velocity += b.gravity * dt;
+            p.velocity += fall;
             p.position += p.velocity * dt;
             const float k = p.lifetime > 0.0f ? std::min(1.0f, p.age / p.lifetime) : 1.0f;
-            p.color = b.startColor + (b.endColor - b.startColor) * k;
-            p.size = b.startSize + (b.endSize - b.startSize) * k;
+            p.color = b.startColor + colorSpan * k;
+            p.size = b.startSize + sizeSpan * k;
+            if (!(p.age >= p.lifetime)) ps[alive++] = p;
         }
-        b.particles.erase(std::remove_if(b.particles.begin(), b.particles.end(),
-                                         [](const Particle& p) { return p.age >= p.lifetime; }),
-                          b.particles.end());
+        b.particles.resize(alive);
         if (b.particles.empty() && (b.destroyWhenDone || b.owner->IsDetached())) finished.push_back(b.owner);
     }
     DropBursts([](const Burst& b) { return b.particles.empty(); });
