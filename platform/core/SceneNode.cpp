@@ -150,7 +150,10 @@ void SceneNode::SetPosition(const glm::vec3& p) {
 }
 
 void SceneNode::SetRotation(const glm::quat& r) {
-    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * r : r);
+    // The parent's world rotation is a product of unit ones: its conjugate
+    // undoes it, and the normalising takes off what rounding leaves, without
+    // the four divisions of a general inverse.
+    localRotation_ = glm::normalize(parent_ ? glm::conjugate(parent_->Rotation()) * r : r);
     MarkDirty();
 }
 
