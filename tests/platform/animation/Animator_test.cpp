@@ -547,8 +547,8 @@ TEST(RotationSpans, SamplingPointsWhereASlerpPoints) {
     };
     for (size_t i = 0; i + 1 < track.rotations.size(); ++i) {
         const float turn = apart(track.rotations[i], track.rotations[i + 1]);
-        // Up to 135 degrees the fit is as close as float keys are; the
-        // widest turns, up to half a turn, come within 1e-4.
+        // Up to 135 degrees the fit keeps within 4e-6; the widest turns,
+        // up to half a turn, within 1e-4.
         const float tolerance = turn <= glm::radians(135.0f) ? 4e-6f : 1e-4f;
         for (int step = 0; step <= 64; ++step) {
             const float k = step == 1 ? 1e-6f : static_cast<float>(step) / 64.0f;
