@@ -25,17 +25,18 @@ void ApproachingTarget::OnFrame() {
 
     platform::SceneNode& node = Node();
     const glm::vec3 targetPosition = target->Node().Position();
-    if (glm::distance(node.Position(), targetPosition) > _canAttackDistance) _approaching = true;
+    // Turning the node below does not move it: its position is read once.
+    const glm::vec3 from = node.Position();
+    if (glm::distance(from, targetPosition) > _canAttackDistance) _approaching = true;
     if (!_approaching) return;
 
     // Face the target about the vertical axis only (looking at it, then
     // dropping pitch and roll, is the yaw of the flat direction).
-    glm::vec3 flat = targetPosition - node.Position();
+    glm::vec3 flat = targetPosition - from;
     flat.y = 0.0f;
     if (glm::dot(flat, flat) > 1e-12f) node.SetForward(glm::normalize(flat));
 
     // Step the mover's node toward the target, never past it.
-    const glm::vec3 from = node.Position();
     const glm::vec3 offset = targetPosition - from;
     const float distance = glm::length(offset);
     const float step = _root->Mover()->Speed() * GetRuntime().GetTime().DeltaTime();
