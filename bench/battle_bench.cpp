@@ -47,6 +47,11 @@ using bench::StressBattle;
 constexpr int kWarmupFrames = 600;   // fill, first meetings and fights (10 s of game time)
 constexpr int kMeasuredFrames = 600;
 constexpr int kTurnFrames = 60;      // frames of the battle, then as many of the floor
+// Frames each side runs untimed when its turn comes: the other's turn has
+// taken the caches, and the battle takes some six frames to win them back
+// (at N = 500 the game side of its first frame is 1.8 times that of later
+// ones, of the second and third 1.25 times, of the fourth to sixth 1.17).
+constexpr int kRewarmFrames = 6;
 constexpr float kFixedStep = 0.02f;  // the game's physics step (s)
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
@@ -313,10 +318,30 @@ void BM_Battle(benchmark::State& state) {
         // replaying where the characters stood in each of the battle's
         // frames: each runs on with its own memory in the caches, as the
         // game's frames follow one another, and a slower or faster minute
-        // of the machine meets both.
+        // of the machine meets both. Each turn starts with frames that win
+        // the caches back, untimed (kRewarmFrames).
         std::vector<Floor::Snapshot> snapshots(kTurnFrames);
         floor.Capture(snapshots[0]);
         for (int f = 0; f < 60; ++f) floor.Frame(StressBattle::kDt, snapshots[0]);
+        // The battle's untimed frames after the floor's turn; what they
+        // count (deaths, hub damage) is left out with them.
+        long rewarmDeaths = 0;
+        std::vector<int32_t> rewarmStruck(battle.HubDamage().size(), 0);
+        const auto rewarmBattle = [&] {
+            const long deaths0 = battle.Deaths();
+            const std::vector<int32_t> hubs0 = battle.HubDamage();
+            for (int r = 0; r < kRewarmFrames; ++r) {
+                battle.Release();
+                rt.Step(StressBattle::kDt);
+                battle.Count();
+            }
+            rewarmDeaths += battle.Deaths() - deaths0;
+            const std::vector<int32_t> hubs1 = battle.HubDamage();
+            for (size_t i = 0; i < hubs1.size(); ++i) rewarmStruck[i] += hubs1[i] - hubs0[i];
+        };
+        rewarmBattle();
+        rewarmDeaths = 0;
+        std::fill(rewarmStruck.begin(), rewarmStruck.end(), 0);
 
         std::vector<double> frame, floorFrame;
         frame.reserve(kMeasuredFrames);
@@ -359,12 +384,14 @@ void BM_Battle(benchmark::State& state) {
             draw += (rt.LastFrameSeconds<platform::Renderer>() + rt.LastFrameSeconds<platform::UiSystem>() +
                      rt.LastFrameSeconds<platform::GuiSystem>()) * 1e3;
             if ((f + 1) % kTurnFrames != 0) continue;
+            for (int r = 0; r < kRewarmFrames; ++r) floor.Frame(StressBattle::kDt, snapshots.front());
             for (const Floor::Snapshot& snapshot : snapshots) {
                 const auto [fc, fp] = floor.Frame(StressBattle::kDt, snapshot);
                 floorCrowd += fc;
                 floorPhysics += fp;
                 floorFrame.push_back(fc + fp);
             }
+            if (f + 1 < kMeasuredFrames) rewarmBattle();
         }
         const double median = Percentile(frame, 0.5);
         const double floorMedian = Percentile(floorFrame, 0.5);
@@ -395,13 +422,14 @@ void BM_Battle(benchmark::State& state) {
         state.counters["allocs/frame"] = static_cast<double>(allocations) / kMeasuredFrames;
         state.counters["quiet_allocs/frame"] = quietFrames ? static_cast<double>(quietAllocations) / quietFrames : -1.0;
         state.counters["quiet_frames"] = static_cast<double>(quietFrames);
-        state.counters["deaths/frame"] = static_cast<double>(battle.Deaths() - deathsBefore) / kMeasuredFrames;
+        state.counters["deaths/frame"] =
+            static_cast<double>(battle.Deaths() - deathsBefore - rewarmDeaths) / kMeasuredFrames;
         state.counters["releases/frame"] = static_cast<double>(releases) / kMeasuredFrames;
         // A press and release in the measured frames, the character's copy included.
         state.counters["allocs/press"] = releases ? static_cast<double>(pressAllocations) / releases : 0.0;
         int32_t struck = 0;
         const std::vector<int32_t> hubsAfter = battle.HubDamage();
-        for (size_t i = 0; i < hubsAfter.size(); ++i) struck += hubsAfter[i] - hubsBefore[i];
+        for (size_t i = 0; i < hubsAfter.size(); ++i) struck += hubsAfter[i] - hubsBefore[i] - rewarmStruck[i];
         state.counters["hub_damage"] = struck;
         state.counters["floor_ms"] = floorMedian;
         state.counters["floor_crowd_ms"] = floorCrowd / kMeasuredFrames;
