@@ -132,8 +132,8 @@ void ParticleSystem::OnLateFrame(float dt) {
             b.particles.clear();  // its object is gone
             continue;
         }
-        // One pass: each particle moves, and those still alive close up
-        // behind the ones before them, in order.
+        // One pass: each particle ages; a spent one is dropped unmoved, and
+        // the rest move and close up behind the ones before them, in order.
         Particle* const ps = b.particles.data();
         const size_t n = b.particles.size();
         const glm::vec3 fall = b.gravity * dt;
@@ -141,14 +141,16 @@ void ParticleSystem::OnLateFrame(float dt) {
         const float sizeSpan = b.endSize - b.startSize;
         size_t alive = 0;
         for (size_t i = 0; i < n; ++i) {
-            Particle p = ps[i];
+            Particle& p = ps[i];
             p.age += dt;
+            if (p.age >= p.lifetime) continue;  // spent: the next alive one takes its place
             p.velocity += fall;
             p.position += p.velocity * dt;
             const float k = p.lifetime > 0.0f ? std::min(1.0f, p.age / p.lifetime) : 1.0f;
             p.color = b.startColor + colorSpan * k;
             p.size = b.startSize + sizeSpan * k;
-            if (!(p.age >= p.lifetime)) ps[alive++] = p;
+            if (alive != i) ps[alive] = p;
+            ++alive;
         }
         b.particles.resize(alive);
         if (b.particles.empty() && (b.destroyWhenDone || b.owner->IsDetached())) finished.push_back(b.owner);
