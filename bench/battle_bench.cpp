@@ -323,25 +323,18 @@ void BM_Battle(benchmark::State& state) {
         std::vector<Floor::Snapshot> snapshots(kTurnFrames);
         floor.Capture(snapshots[0]);
         for (int f = 0; f < 60; ++f) floor.Frame(StressBattle::kDt, snapshots[0]);
-        // The battle's untimed frames after the floor's turn; what they
-        // count (deaths, hub damage) is left out with them.
-        long rewarmDeaths = 0;
-        std::vector<int32_t> rewarmStruck(battle.HubDamage().size(), 0);
+        // The battle's untimed frames after the floor's turn.
         const auto rewarmBattle = [&] {
-            const long deaths0 = battle.Deaths();
-            const std::vector<int32_t> hubs0 = battle.HubDamage();
             for (int r = 0; r < kRewarmFrames; ++r) {
                 battle.Release();
                 rt.Step(StressBattle::kDt);
                 battle.Count();
             }
-            rewarmDeaths += battle.Deaths() - deaths0;
-            const std::vector<int32_t> hubs1 = battle.HubDamage();
-            for (size_t i = 0; i < hubs1.size(); ++i) rewarmStruck[i] += hubs1[i] - hubs0[i];
         };
         rewarmBattle();
-        rewarmDeaths = 0;
-        std::fill(rewarmStruck.begin(), rewarmStruck.end(), 0);
+        // What the untimed frames between turns count is left out with them.
+        long rewarmDeaths = 0;
+        std::vector<int32_t> rewarmStruck(battle.HubDamage().size(), 0);
 
         std::vector<double> frame, floorFrame;
         frame.reserve(kMeasuredFrames);
@@ -391,7 +384,13 @@ void BM_Battle(benchmark::State& state) {
                 floorPhysics += fp;
                 floorFrame.push_back(fc + fp);
             }
-            if (f + 1 < kMeasuredFrames) rewarmBattle();
+            if (f + 1 == kMeasuredFrames) continue;
+            const long deaths0 = battle.Deaths();
+            const std::vector<int32_t> hubs0 = battle.HubDamage();
+            rewarmBattle();
+            rewarmDeaths += battle.Deaths() - deaths0;
+            const std::vector<int32_t> hubs1 = battle.HubDamage();
+            for (size_t i = 0; i < hubs1.size(); ++i) rewarmStruck[i] += hubs1[i] - hubs0[i];
         }
         const double median = Percentile(frame, 0.5);
         const double floorMedian = Percentile(floorFrame, 0.5);

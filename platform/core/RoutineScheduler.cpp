@@ -152,25 +152,22 @@ void RoutineScheduler::Poll(uint32_t index) {
     polled_.push_back(index);
 }
 
-namespace {
-// Orders the heap of time waits earliest first.
-bool Later(const auto& a, const auto& b) { return a.resumeAt > b.resumeAt; }
-}  // namespace
-
 void RoutineScheduler::PushTimed(uint32_t index) {
     const Slot& s = slots_[index];
     // Each live slot has one current entry; past twice that, most are stale.
     if (timed_.size() >= 2 * activeCount_ + 64) DropStaleTimed();
     timed_.push_back({s.resumeAt, index, s.waitStamp});
-    std::push_heap(timed_.begin(), timed_.end(), Later<TimedEntry, TimedEntry>);
+    std::push_heap(timed_.begin(), timed_.end(), TimedEntry::Later);
+}
+
+bool RoutineScheduler::IsCurrent(const TimedEntry& e) const {
+    const Slot& s = slots_[e.slot];
+    return s.active && s.wait == RoutineWait::Time && s.waitStamp == e.stamp;
 }
 
 void RoutineScheduler::DropStaleTimed() {
-    std::erase_if(timed_, [this](const TimedEntry& e) {
-        const Slot& s = slots_[e.slot];
-        return !s.active || s.wait != RoutineWait::Time || s.waitStamp != e.stamp;
-    });
-    std::make_heap(timed_.begin(), timed_.end(), Later<TimedEntry, TimedEntry>);
+    std::erase_if(timed_, [this](const TimedEntry& e) { return !IsCurrent(e); });
+    std::make_heap(timed_.begin(), timed_.end(), TimedEntry::Later);
 }
 
 bool RoutineScheduler::IsDue(const Slot& s) const {
@@ -192,20 +189,16 @@ void RoutineScheduler::Update() {
     const double now = time_.GameTime();
     const uint64_t frame = time_.FrameCount();
     while (!timed_.empty() && timed_.front().resumeAt <= now) {
-        std::pop_heap(timed_.begin(), timed_.end(), Later<TimedEntry, TimedEntry>);
+        std::pop_heap(timed_.begin(), timed_.end(), TimedEntry::Later);
         const TimedEntry e = timed_.back();
         timed_.pop_back();
-        const Slot& s = slots_[e.slot];
-        if (!s.active || s.wait != RoutineWait::Time || s.waitStamp != e.stamp) continue;
-        if (frame < s.resumeFrame)
-            notYet_.push_back(e);
+        if (!IsCurrent(e)) continue;
+        if (frame < slots_[e.slot].resumeFrame)
+            notYet_.push_back(e.slot);
         else
             mark(e.slot);
     }
-    for (const TimedEntry& e : notYet_) {
-        timed_.push_back(e);
-        std::push_heap(timed_.begin(), timed_.end(), Later<TimedEntry, TimedEntry>);
-    }
+    for (const uint32_t i : notYet_) PushTimed(i);
     notYet_.clear();
     size_t kept = 0;
     for (const uint32_t i : polled_) {

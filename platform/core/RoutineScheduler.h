@@ -67,6 +67,8 @@ private:
         double resumeAt;
         uint32_t slot;
         uint32_t stamp;
+        // Orders the heap earliest first.
+        static bool Later(const TimedEntry& x, const TimedEntry& y) { return x.resumeAt > y.resumeAt; }
     };
 
     static constexpr uint32_t kNoSlot = UINT32_MAX;
@@ -78,6 +80,8 @@ private:
     void Finish(uint32_t index);
     void Poll(uint32_t index);
     void PushTimed(uint32_t index);
+    // The entry is its slot's wait now, not one of an earlier wait or routine.
+    bool IsCurrent(const TimedEntry& e) const;
     void DropStaleTimed();
 
     const Time& time_;
@@ -87,7 +91,7 @@ private:
     // Waits on time, earliest first (a min-heap); entries of ended or
     // changed waits stay until they surface or the heap is compacted.
     std::vector<TimedEntry> timed_;
-    std::vector<TimedEntry> notYet_;  // scratch: time is up, the frame is not
+    std::vector<uint32_t> notYet_;  // scratch: slots whose time is up, but not their frame
     // Slots waiting for a frame or a routine (or on nothing): looked at
     // every frame.
     std::vector<uint32_t> polled_;
