@@ -73,6 +73,14 @@ public:
     // Closest point of the shape to p (p itself when inside).
     glm::vec3 ClosestPoint(const glm::vec3& p) const;
 
+    // A muted collider's own side of its pairs hears nothing: no trigger or
+    // contact callback reaches its object, or its body's object, for them,
+    // while the other sides hear as before. The pairs are kept all the same,
+    // so unmuting replays nothing: the next callback is the next change,
+    // which may be the end of a pair whose begin went unheard.
+    void SetCallbacksMuted(bool muted) { callbacksMuted_ = muted; }
+    bool CallbacksMuted() const { return callbacksMuted_; }
+
     void OnEnable() override;
     void OnDisable() override;
 
@@ -90,6 +98,7 @@ private:
     friend class RigidBody;
     glm::vec3 center_{0.0f};
     bool isTrigger_ = false;
+    bool callbacksMuted_ = false;
 
     // World bookkeeping (valid while IsInWorld()).
     PhysicsWorld* world_ = nullptr;

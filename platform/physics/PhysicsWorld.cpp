@@ -975,6 +975,7 @@ void PhysicsWorld::DeliverSide(size_t k, bool sideA) {
     const bool begin = events_[k].begin;
     Collider* const self = sideA ? events_[k].a : events_[k].b;
     Collider* const other = sideA ? events_[k].b : events_[k].a;
+    if (self->callbacksMuted_) return;  // before anything of its object is read
     // Copied out before any callback: one may queue and deliver more.
     Contact contact;
     if (!trigger) {

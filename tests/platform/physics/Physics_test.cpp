@@ -287,6 +287,33 @@ TEST_F(PhysicsTest, DisablingATriggerWhileTouchingEndsThePairAtOnceAndReenabling
     EXPECT_EQ(ProbeOf("Mover").heard.back(), "enter:Panel");
 }
 
+// A muted side hears nothing, neither on its object nor on its body's, while
+// the pair goes on and its other side hears it all.
+TEST_F(PhysicsTest, AMutedColliderKeepsItsPairsButItsSideHearsNothingTillUnmuted) {
+    Load(R"({"name": "Fighter", "components": [{"type": "Platform.RigidBody", "isKinematic": true},
+              {"type": "Test.Probe"}], "children": [{"name": "Finder", "components": [
+              {"type": "Platform.SphereCollider", "radius": 1, "isTrigger": true}, {"type": "Test.Probe"}]}]},
+            {"name": "Other", "position": [5, 0, 0], "components": [{"type": "Platform.BoxCollider"},
+              {"type": "Platform.RigidBody", "isKinematic": true}, {"type": "Test.Probe"}]})");
+    Collider& finder = *Obj("Fighter").Node().Child(0).Owner().FindComponent<Collider>();
+    Probe& finderProbe = *Obj("Fighter").Node().Child(0).Owner().FindComponent<Probe>();
+    finder.SetCallbacksMuted(true);
+    Obj("Other").Node().SetPosition({1, 0, 0});
+    Step();
+    EXPECT_TRUE(finderProbe.heard.empty());
+    EXPECT_TRUE(ProbeOf("Fighter").heard.empty()) << "the body's object hears through the muted side too";
+    EXPECT_EQ(ProbeOf("Other").heard, (std::vector<std::string>{"enter:Finder"}));
+    finder.SetCallbacksMuted(false);
+    Step(2);
+    EXPECT_TRUE(finderProbe.heard.empty()) << "unmuting replays no begin";
+    EXPECT_EQ(ProbeOf("Other").heard.size(), 1u) << "the pair went on";
+    Obj("Other").Node().SetPosition({5, 0, 0});
+    Step();
+    EXPECT_EQ(finderProbe.heard, (std::vector<std::string>{"exit:Other"}));
+    EXPECT_EQ(ProbeOf("Fighter").heard, (std::vector<std::string>{"exit:Other"}));
+    EXPECT_EQ(ProbeOf("Other").heard, (std::vector<std::string>{"enter:Finder", "exit:Finder"}));
+}
+
 TEST_F(PhysicsTest, AStaticColliderDisabledForAWhileIsGoneFromQueriesAndComesBackAsItIsThen) {
     Load(R"({"name": "Wall", "position": [0, 0, 5], "components": [{"type": "Platform.BoxCollider"}]})");
     BoxCollider& wall = *Obj("Wall").FindComponent<BoxCollider>();

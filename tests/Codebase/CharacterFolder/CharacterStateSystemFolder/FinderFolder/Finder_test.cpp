@@ -97,6 +97,48 @@ TEST_F(FinderTest, ACharacterWhoseDestructionIsUnderWayIsNotReported) {
     EXPECT_TRUE(reports.empty());
 }
 
+// Hears every trigger enter of its object.
+class TriggerEar : public platform::Behaviour {
+public:
+    int enters = 0;
+    void OnTriggerBegin(platform::Collider&) override { ++enters; }
+};
+
+// While deaf the volume is muted, unless something else listens there: a
+// component of its object, or whoever took the observer's own callbacks.
+TEST_F(FinderTest, TheVolumeIsMutedWhileDeafUnlessSomethingElseListens) {
+    platform::Collider& volume = *Obj("Finder").FindComponent<platform::Collider>();
+    MoveTo("EnemyA", 1.5f);
+    Tick();
+    EXPECT_TRUE(volume.CallbacksMuted()) << "deaf after a report";
+    Seconds(5.1f);
+    EXPECT_FALSE(volume.CallbacksMuted());
+    Finder().StopCheck();
+    EXPECT_TRUE(volume.CallbacksMuted());
+    Finder().StartCheck();
+    EXPECT_FALSE(volume.CallbacksMuted());
+
+    TriggerEar& ear = Obj("Finder").AddComponent<TriggerEar>();
+    Finder().StopCheck();
+    EXPECT_FALSE(volume.CallbacksMuted()) << "a listener beside it";
+    MoveTo("EnemyB", -1.5f);
+    Tick();
+    EXPECT_EQ(ear.enters, 1);
+    runtime->Destroy(&ear);
+    Tick();
+    Finder().StartCheck();
+    Finder().StopCheck();
+    EXPECT_TRUE(volume.CallbacksMuted());
+
+    std::vector<std::string> enters;
+    Finder().TriggerEnter().Subscribe([&](platform::Collider* c) { enters.push_back(c->Owner().Name()); });
+    EXPECT_FALSE(volume.CallbacksMuted()) << "its callbacks handed out";
+    MoveTo("Waiting", 1.0f);
+    Tick();
+    EXPECT_EQ(enters, std::vector<std::string>{"Waiting"});
+    EXPECT_EQ(reports.size(), 1u) << "still switched off";
+}
+
 struct QueryCase {
     const char* name;
     float enemyX, rockX, friendX;  // 20+ is far away
