@@ -224,6 +224,42 @@ void Animator::Bind() {
         }
     }
     tracks_[clips.size()].node = static_cast<int>(tracks_.size());
+
+    // Then, ahead of each clip's pairs, the nodes it leaves (some moved
+    // property of) at their base pose: a clip that moves all its nodes'
+    // moved properties costs no copy of base poses.
+    auto cover = [&](size_t c) {
+        for (NodeBinding& n : nodes_) n.covered = 0;
+        const auto& tracks = clips[c].tracks;
+        for (int j = tracks_[c].node; j < tracks_[c + 1].node; ++j) {
+            const TrackBinding& b = tracks_[static_cast<size_t>(j)];
+            nodes_[static_cast<size_t>(b.node)].covered |= Bit(tracks[static_cast<size_t>(b.track)].property);
+        }
+    };
+    size_t fills = 0;
+    for (size_t c = 0; c < clips.size(); ++c) {
+        cover(c);
+        const auto n = std::count_if(nodes_.begin(), nodes_.end(),
+                                     [](const NodeBinding& b) { return b.covered != b.animated; });
+        tracks_[c].track = static_cast<int>(n);
+        fills += static_cast<size_t>(n);
+    }
+    if (fills == 0) return;
+    // In place, from the last clip back: each clip's pairs move on by the
+    // fills of the clips up to it.
+    const size_t pairs = tracks_.size();
+    tracks_.resize(pairs + fills);
+    size_t shift = fills;
+    for (size_t c = clips.size(); c-- > 0;) {
+        const size_t begin = static_cast<size_t>(tracks_[c].node), end = static_cast<size_t>(tracks_[c + 1].node);
+        cover(c);
+        for (size_t j = end; j-- > begin;) tracks_[j + shift] = tracks_[j];
+        shift -= static_cast<size_t>(tracks_[c].track);
+        size_t w = begin + shift;
+        for (size_t i = 0; i < nodes_.size(); ++i)
+            if (nodes_[i].covered != nodes_[i].animated) tracks_[w++] = {static_cast<int>(i), -1};
+        tracks_[c + 1].node += static_cast<int>(shift + static_cast<size_t>(tracks_[c].track));
+    }
 }
 
 void Animator::SetEventReceiver(SceneObject* receiver) {
@@ -540,16 +576,21 @@ void Animator::Update(float dt) {
 // ---- pose ---------------------------------------------------------------
 
 void Animator::SampleClip(int state, double time, Pose* poses) const {
-    for (size_t i = 0; i < nodes_.size(); ++i)
-        poses[i] = {nodes_[i].basePosition, nodes_[i].baseScale, nodes_[i].baseRotation};
+    auto base = [&](size_t i) { poses[i] = {nodes_[i].basePosition, nodes_[i].baseScale, nodes_[i].baseRotation}; };
     const int c = controller_->States()[static_cast<size_t>(state)].clip;
-    if (c < 0) return;
+    if (c < 0) {
+        for (size_t i = 0; i < nodes_.size(); ++i) base(i);
+        return;
+    }
     const AnimationClip& clip = controller_->Clips()[static_cast<size_t>(c)];
     const double d = std::max(0.0, time);
     const float t = static_cast<float>(clip.loop ? LoopedClipTime(d, static_cast<double>(clip.length))
                                                  : std::min(d, static_cast<double>(clip.length)));
+    const TrackBinding& range = tracks_[static_cast<size_t>(c)];
+    const size_t begin = static_cast<size_t>(range.node), fillsEnd = begin + static_cast<size_t>(range.track);
     const size_t end = static_cast<size_t>(tracks_[static_cast<size_t>(c) + 1].node);
-    for (size_t j = static_cast<size_t>(tracks_[static_cast<size_t>(c)].node); j < end; ++j) {
+    for (size_t j = begin; j < fillsEnd; ++j) base(static_cast<size_t>(tracks_[j].node));
+    for (size_t j = fillsEnd; j < end; ++j) {
         const TrackBinding& b = tracks_[j];
         const AnimationTrack& tr = clip.tracks[static_cast<size_t>(b.track)];
         Pose& p = poses[static_cast<size_t>(b.node)];
@@ -592,12 +633,15 @@ void Animator::ApplyPose() {
     if (next_ >= 0) {
         SampleClip(next_, nextTime_, next);
         const float w = fadeDuration_ > 0.0f ? std::clamp(fadeElapsed_ / fadeDuration_, 0.0f, 1.0f) : 1.0f;
+        // Only the moved properties: a sample leaves the others unwritten.
         for (size_t i = 0; i < n; ++i) {
-            current[i].position = glm::mix(current[i].position, next[i].position, w);
-            current[i].scale = glm::mix(current[i].scale, next[i].scale, w);
+            const uint8_t moved = nodes_[i].animated;
+            if (moved & kPosition) current[i].position = glm::mix(current[i].position, next[i].position, w);
+            if (moved & kScale) current[i].scale = glm::mix(current[i].scale, next[i].scale, w);
             // Sampled turns need not be of unit length; a slerp needs them so.
-            current[i].rotation =
-                glm::slerp(glm::normalize(current[i].rotation), glm::normalize(next[i].rotation), w);
+            if (moved & kRotation)
+                current[i].rotation =
+                    glm::slerp(glm::normalize(current[i].rotation), glm::normalize(next[i].rotation), w);
         }
     }
     for (size_t i = 0; i < n; ++i) {

@@ -135,6 +135,7 @@ private:
         glm::vec3 basePosition{0.0f}, baseScale{1.0f};
         glm::quat baseRotation{1, 0, 0, 0};
         uint8_t animated = 0;  // bit per property
+        uint8_t covered = 0;   // scratch of Bind: the bits one clip moves
     };
 
     // Lives on the stack of a call that runs outside code (scripts, events):
@@ -157,7 +158,8 @@ private:
     AnimatorStateInfo Info(int state, double time) const;
     bool ConditionsHold(const AnimatorTransition& t) const;
     void ApplyPose();
-    // The pose of every bound node in a state at a time, into poses[node].
+    // The moved properties of every bound node in a state at a time, into
+    // poses[node]; the rest of each pose is left unwritten.
     void SampleClip(int state, double time, Pose* poses) const;
     int Param(int32_t id, AnimatorParameterKind kind, const char* what) const;
     // True once per controller and key: the message is built only then.
@@ -180,7 +182,9 @@ private:
     KeptVector<NodeBinding> nodes_;
     // (node binding, track) pairs to sample, clip by clip, in one array:
     // its first clip count + 1 entries hold in `node` where each clip's
-    // pairs begin (the last one: where they end).
+    // pairs begin (the last one: where they end), and in `track` how many
+    // of them, first, name only a node the clip leaves some moved property
+    // of at its base pose (the rest of a pose is written by the tracks).
     struct TrackBinding {
         int node;
         int track;

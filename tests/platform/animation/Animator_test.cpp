@@ -394,8 +394,8 @@ TEST_F(AnimatorTest, AnEventThatFreesItsAnimatorEndsTheUpdateSafely) {
 }
 
 TEST_F(AnimatorTest, EachClipMovesOnlyItsOwnNodesAndACrossFadeBlendsTheBasePoseOfTheOthers) {
-    // Lift moves A (whose base sits at x = 2), Grow scales B; the other
-    // node of each clip keeps its base pose and fades from or to it.
+    // Lift moves A (whose base sits at x = 2), Grow scales B and turns A;
+    // what a clip does not move keeps its base pose and fades from or to it.
     auto controller = std::make_unique<AnimationController>();
     LoadContext ctx(rt, "TwoNodes.json");
     controller->ReadJson(nlohmann::json::parse(R"({"parameters": [{"name": "G", "kind": "bool"}],
@@ -405,7 +405,8 @@ TEST_F(AnimatorTest, EachClipMovesOnlyItsOwnNodesAndACrossFadeBlendsTheBasePoseO
           {"name": "Lift", "length": 1, "loop": true,
            "tracks": [{"path": "A", "property": "position", "keys": [[0, 0, 0, 0], [1, 0, 1, 0]]}]},
           {"name": "Grow", "length": 1, "loop": true,
-           "tracks": [{"path": "B", "property": "scale", "keys": [[0, 1, 1, 1], [1, 3, 3, 3]]}]}]})"),
+           "tracks": [{"path": "B", "property": "scale", "keys": [[0, 1, 1, 1], [1, 3, 3, 3]]},
+                      {"path": "A", "property": "rotation", "keys": [[0, 0, 0, 0], [1, 0, 90, 0]]}]}]})"),
                          ctx);
     rt->Assets().Adopt("TwoNodes", std::move(controller));
     Load(R"({"name": "Two", "components": [{"type": "Platform.Animator", "controller": {"asset": "TwoNodes"}}],
@@ -414,9 +415,11 @@ TEST_F(AnimatorTest, EachClipMovesOnlyItsOwnNodesAndACrossFadeBlendsTheBasePoseO
     SceneNode& a = *Obj("Two").Node().Find("A");
     SceneNode& b = *Obj("Two").Node().Find("B");
     auto near = [](const glm::vec3& x, const glm::vec3& y) { return glm::length(x - y) < 1e-5f; };
+    auto turn = [&] { return glm::degrees(glm::eulerAngles(a.LocalRotation())).y; };
 
     Frames(1);  // Lift at 0.25 s
     EXPECT_TRUE(near(a.LocalPosition(), {0, 0.25f, 0}));
+    EXPECT_NEAR(turn(), 0.0f, 1e-3f) << "A's turn, which only Grow moves, at its base";
     EXPECT_TRUE(near(b.LocalScale(), {1, 1, 1}));
     anim.SetBool("G", true);
     Frames(1);  // Lift at 0.5 s; the fade into Grow begins with weight 0
@@ -428,6 +431,7 @@ TEST_F(AnimatorTest, EachClipMovesOnlyItsOwnNodesAndACrossFadeBlendsTheBasePoseO
     Frames(1);  // Grow alone at 0.5 s
     EXPECT_FALSE(anim.IsInTransition());
     EXPECT_TRUE(near(a.LocalPosition(), {2, 0, 0}));
+    EXPECT_NEAR(turn(), 45.0f, 1e-3f);
     EXPECT_TRUE(near(b.LocalScale(), glm::vec3(2.0f)));
 }
 
