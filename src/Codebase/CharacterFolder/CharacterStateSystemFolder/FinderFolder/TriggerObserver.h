@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "Codebase/CharacterFolder/CharacterStateSystemFolder/FinderFolder/ITriggerObserver.h"
 #include "platform/core/Behaviour.h"
@@ -82,9 +83,10 @@ private:
 
     // Mutes the volume's colliders while this observer would drop what they
     // report and is the only one listening to them: no other component of
-    // its object or of a collider's body's object takes trigger callbacks,
-    // and nobody has asked for its own callbacks. Looked at only when it
-    // would mute: a listener that comes later is seen at the next change.
+    // its object or of the colliders' body's object takes trigger
+    // callbacks, and nobody has asked for its own callbacks. What it found
+    // is kept until either object's components change or its node moves to
+    // another parent: a fighter's observer looks once, not at every report.
     void Mute() {
         const bool mute = (!_canCheck || _isWaite) && !_shared;
         if (mute == _muted) return;
@@ -92,36 +94,51 @@ private:
             Unmute();
             return;
         }
-        size_t count = 0;
-        ForEachCollider([&](platform::Collider& c) {
-            if (count < _mutedColliders.size()) _mutedColliders[count] = platform::Ref<platform::Collider>(&c);
-            ++count;
-        });
-        if (count > _mutedColliders.size() || !SoleListener()) {
-            _mutedColliders.fill(nullptr);
-            return;
-        }
+        if (!Volume().sole) return;
         _muted = true;
-        for (const platform::Ref<platform::Collider>& c : _mutedColliders)
+        for (const platform::Ref<platform::Collider>& c : _volume.colliders)
             if (c) c->SetCallbacksMuted(true);
     }
     void Unmute() {
         if (!_muted) return;
         _muted = false;
-        for (const platform::Ref<platform::Collider>& c : _mutedColliders)
+        for (const platform::Ref<platform::Collider>& c : _volume.colliders)
             if (c) c->SetCallbacksMuted(false);
-        _mutedColliders.fill(nullptr);
     }
     void Share() {
         _shared = true;
         Unmute();
     }
-    template <class F>
-    void ForEachCollider(F&& f) {
-        for (const auto& c : this->Owner().Components())
-            if (auto* collider = dynamic_cast<platform::Collider*>(c.get())) f(*collider);
-    }
-    bool SoleListener() const {
+
+    // The volume's colliders (a volume of more is never muted), the body's
+    // object they report to besides this one, and whether this observer
+    // is all that listens on both.
+    struct VolumeScan {
+        std::array<platform::Ref<platform::Collider>, 4> colliders;
+        platform::Ref<platform::SceneObject> bodyOwner;
+        const platform::SceneNode* parent = nullptr;
+        uint64_t ownVersion = 0, bodyVersion = 0;
+        bool done = false, sole = false;
+    };
+    const VolumeScan& Volume() {
+        platform::SceneObject& own = this->Owner();
+        VolumeScan& v = _volume;
+        const bool fresh = v.done && v.ownVersion == own.ComponentsVersion() && v.parent == own.Node().Parent() &&
+                           (v.bodyOwner ? v.bodyVersion == v.bodyOwner->ComponentsVersion() : true);
+        if (fresh) return v;
+        v = VolumeScan{};
+        v.done = true;
+        v.ownVersion = own.ComponentsVersion();
+        v.parent = own.Node().Parent();
+        size_t count = 0;
+        for (const auto& c : own.Components())
+            if (auto* collider = dynamic_cast<platform::Collider*>(c.get())) {
+                if (count < v.colliders.size()) v.colliders[count] = platform::Ref<platform::Collider>(collider);
+                ++count;
+                const platform::RigidBody* body = collider->AttachedBody();
+                if (body && &body->Owner() != &own) v.bodyOwner = platform::Ref<platform::SceneObject>(&body->Owner());
+            }
+        if (v.bodyOwner) v.bodyVersion = v.bodyOwner->ComponentsVersion();
         constexpr uint8_t kTriggers = static_cast<uint8_t>(platform::FrameMoment::TriggerBegin) |
                                       static_cast<uint8_t>(platform::FrameMoment::TriggerEnd);
         auto othersListen = [&](const platform::SceneObject& o) {
@@ -129,12 +146,8 @@ private:
                 if (c.get() != this && (c->Moments() & kTriggers) != 0) return true;
             return false;
         };
-        if (othersListen(this->Owner())) return false;
-        for (const platform::Ref<platform::Collider>& c : _mutedColliders) {
-            const platform::RigidBody* body = c ? c->AttachedBody() : nullptr;
-            if (body && &body->Owner() != &this->Owner() && othersListen(body->Owner())) return false;
-        }
-        return true;
+        v.sole = count <= v.colliders.size() && !othersListen(own) && !(v.bodyOwner && othersListen(*v.bodyOwner));
+        return v;
     }
 
     platform::Callback<platform::SceneObject*> _finde;
@@ -142,10 +155,8 @@ private:
     platform::Callback<platform::Collider*> _triggerExit;
     bool _canCheck = true;
     bool _isWaite = false;
-    // The volume's colliders, muted by it while _muted (a volume of more is
-    // never muted).
-    std::array<platform::Ref<platform::Collider>, 4> _mutedColliders;
-    bool _muted = false;
+    VolumeScan _volume;
+    bool _muted = false;  // _volume's colliders muted by it
     bool _shared = false;  // its callbacks handed out: never muted again
 };
 
