@@ -188,9 +188,11 @@ void PhysicsWorld::Add(Collider& c) {
     if (!freeMarkSlots_.empty()) {
         c.markSlot_ = freeMarkSlots_.back();
         freeMarkSlots_.pop_back();
+        marks_[c.markSlot_] = 0;  // it may still read as gone
     } else {
         c.markSlot_ = static_cast<uint32_t>(marks_.size());
         marks_.push_back(0);
+        goneEntries_.push_back(0);
     }
     Build(c);
 }
@@ -365,7 +367,12 @@ void PhysicsWorld::Remove(Collider& c) {
     // find their entries in it one by one.
     if (c.sensorIndex_ >= 0) {
         KeptVector<Sensed>& list = sensed_[static_cast<size_t>(c.sensorIndex_)];
-        for (const Sensed& e : list) pairs_[static_cast<size_t>(e.slot)].sensed = false;
+        for (const Sensed& e : list) {
+            if (marks_[e.partner] == kGoneMark)
+                DropGone(e.partner);  // its pair has ended already
+            else
+                pairs_[static_cast<size_t>(e.slot)].sensed = false;
+        }
         list.clear();
     }
     for (int32_t link = c.firstPair_; link >= 0;) {
@@ -373,7 +380,7 @@ void PhysicsWorld::Remove(Collider& c) {
         const PairRecord& p = pairs_[static_cast<size_t>(s)];
         const int32_t next = p.next[LinkSide(link)];
         if (p.announced) QueueEvent(p, false);
-        ReleasePair(s);
+        ReleasePair(s, &c);
         link = next;
     }
     const bool park = Parks(c);
@@ -410,7 +417,7 @@ void PhysicsWorld::Remove(Collider& c) {
     last->index_ = c.index_;
     colliders_.pop_back();
     c.index_ = -1;
-    freeMarkSlots_.push_back(c.markSlot_);
+    if (goneEntries_[c.markSlot_] == 0) freeMarkSlots_.push_back(c.markSlot_);  // else the last DropGone frees it
     c.world_ = nullptr;
     c.body_ = nullptr;
     c.bodyHere_ = false;
@@ -648,6 +655,8 @@ void PhysicsWorld::MergeSensed(Collider& sensor) {
     markStamp_ += 2;
     if (markStamp_ < 2) {  // wrapped: no old stamp may look like a new one
         std::fill(marks_.begin(), marks_.end(), 0u);
+        for (size_t i = 0; i < marks_.size(); ++i)
+            if (goneEntries_[i] > 0) marks_[i] = kGoneMark;
         markStamp_ = 2;
     }
     const uint32_t found = markStamp_, kept = markStamp_ + 1;
@@ -661,6 +670,10 @@ void PhysicsWorld::MergeSensed(Collider& sensor) {
         if (m == found) {
             m = kept;
             list[w++] = e;
+            continue;
+        }
+        if (m == kGoneMark) {  // the partner left; its pair ended then
+            DropGone(e.partner);
             continue;
         }
         PairRecord& p = pairs_[static_cast<size_t>(e.slot)];
@@ -870,17 +883,24 @@ int32_t PhysicsWorld::NewPair(uint64_t key, Collider& a, Collider& b, bool sense
     return slot;
 }
 
-void PhysicsWorld::ReleasePair(int32_t slot) {
+void PhysicsWorld::ReleasePair(int32_t slot, const Collider* leaving) {
     PairRecord& p = pairs_[static_cast<size_t>(slot)];
     if (p.sensed) {
         Collider& sensor = p.a->sensorIndex_ >= 0 ? *p.a : *p.b;
-        KeptVector<Sensed>& list = sensed_[static_cast<size_t>(sensor.sensorIndex_)];
-        // The list's order means nothing (a step's ends are delivered in
-        // key order), so the last entry fills the gap.
-        const auto it = std::find_if(list.begin(), list.end(), [&](const Sensed& e) { return e.slot == slot; });
-        if (it != list.end()) {
-            *it = list.back();
-            list.pop_back();
+        Collider& partner = &sensor == p.a ? *p.b : *p.a;
+        if (&partner == leaving) {
+            // Its entry stays in the sphere's list, under a slot that reads as gone.
+            ++goneEntries_[partner.markSlot_];
+            marks_[partner.markSlot_] = kGoneMark;
+        } else {
+            KeptVector<Sensed>& list = sensed_[static_cast<size_t>(sensor.sensorIndex_)];
+            // The list's order means nothing (a step's ends are delivered in
+            // key order), so the last entry fills the gap.
+            const auto it = std::find_if(list.begin(), list.end(), [&](const Sensed& e) { return e.slot == slot; });
+            if (it != list.end()) {
+                *it = list.back();
+                list.pop_back();
+            }
         }
         p.sensed = false;
     }
@@ -905,6 +925,10 @@ void PhysicsWorld::ReleasePair(int32_t slot) {
     --pairCount_;
     p.a = p.b = nullptr;
     freePairs_.push_back(slot);
+}
+
+void PhysicsWorld::DropGone(uint32_t markSlot) {
+    if (--goneEntries_[markSlot] == 0) freeMarkSlots_.push_back(markSlot);
 }
 
 void PhysicsWorld::QueueEvent(const PairRecord& p, bool begin) {

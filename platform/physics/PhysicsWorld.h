@@ -197,7 +197,12 @@ private:
     void SpreadBounds(Collider& c);
     void CollectTouching();
     int32_t NewPair(uint64_t key, Collider& a, Collider& b, bool sensed);
-    void ReleasePair(int32_t slot);
+    // leaving: the collider whose removal ends the pair, if any. When it is
+    // a sphere's partner, its entry in the sphere's list is left to be
+    // dropped at the sphere's next merge (see GoneMark).
+    void ReleasePair(int32_t slot, const Collider* leaving = nullptr);
+    // A stale entry of a sphere's list, whose partner left, is dropped.
+    void DropGone(uint32_t markSlot);
     void QueueEvent(const PairRecord& p, bool begin);
     void DeliverEvents(size_t from);
     void DeliverEvent(size_t k);
@@ -228,6 +233,13 @@ private:
     // without sorting either.
     std::vector<uint32_t> marks_;
     std::vector<uint32_t> freeMarkSlots_;
+    // A collider that leaves the world while spheres list it is not looked
+    // for in their lists (long ones, in a melee): its mark slot reads
+    // kGoneMark, which no stamp equals, and each list drops its entry at
+    // its next merge or when it goes. The slot is free again once all
+    // those entries are gone; this counts them per slot.
+    static constexpr uint32_t kGoneMark = 1;  // stamps are 2 and up
+    std::vector<uint32_t> goneEntries_;
     uint32_t markStamp_ = 0;
     int sensorsOnLayer_[32] = {};
     uint32_t sensorLayers_ = 0;        // layers with at least one of them

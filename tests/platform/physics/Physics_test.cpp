@@ -833,6 +833,47 @@ TEST_F(PhysicsTest, AMovingTriggerSphereKeepsItsPairsStraightAsPartnersComeAndGo
     EXPECT_EQ(sensor.heard.size(), 7u);  // A, B, exit A, C, exit B, exit C, C again
 }
 
+// A partner that leaves is not looked for in the sphere's list: its entry
+// waits for the sphere's next look (or its own leaving), and what names
+// the partner there is handed to no newcomer meanwhile.
+TEST_F(PhysicsTest, APartnerThatLeavesASpheresListIsForgottenThereWithoutMixingUpNewcomers) {
+    Load(R"({"name": "Sensor", "components": [{"type": "Platform.SphereCollider", "radius": 2, "isTrigger": true},
+                {"type": "Platform.RigidBody", "isKinematic": true}, {"type": "Test.Probe"}]},
+            {"name": "A", "position": [1, 0, 0], "components": [{"type": "Platform.BoxCollider"}]},
+            {"name": "B", "position": [-1, 0, 0], "components": [{"type": "Platform.BoxCollider"}]})");
+    Step();
+    Probe& sensor = ProbeOf("Sensor");
+    auto add = [&](const char* name, float x) {
+        SceneObject& o = rt->CreateObject(name);
+        o.Node().SetPosition({x, 0, 0});
+        o.AddComponent<BoxCollider>();
+    };
+    auto heardSince = [&](size_t from) {
+        return std::vector<std::string>(sensor.heard.begin() + static_cast<long>(from), sensor.heard.end());
+    };
+
+    size_t from = sensor.heard.size();
+    Obj("A").FindComponent<Collider>()->SetEnabled(false);  // leaves before the sphere looks again
+    add("C", 1.2f);                                         // and a newcomer comes meanwhile
+    Step();
+    EXPECT_EQ(heardSince(from), (std::vector<std::string>{"exit:A", "enter:C"}));
+    EXPECT_EQ(World().PairCount(), 2u);
+
+    from = sensor.heard.size();
+    Obj("B").FindComponent<Collider>()->SetEnabled(false);
+    Obj("Sensor").FindComponent<Collider>()->SetEnabled(false);  // goes with B's entry still listed
+    Obj("Sensor").FindComponent<Collider>()->SetEnabled(true);
+    add("D", -1.2f);
+    Obj("A").FindComponent<Collider>()->SetEnabled(true);
+    Step(2);
+    // Begins come in the order of ids, and a collider that comes back is a new one.
+    EXPECT_EQ(heardSince(from), (std::vector<std::string>{"exit:B", "exit:C", "enter:C", "enter:D", "enter:A"}));
+    EXPECT_EQ(World().PairCount(), 3u);
+    for (const char* n : {"A", "C", "D"}) Obj(n).Node().SetPosition({9, 0, 0});
+    Step();
+    EXPECT_EQ(World().PairCount(), 0u);
+}
+
 TEST_F(PhysicsTest, MovingTriggerSpheresSharingPartnersKeepTheirPairsApart) {
     Load(R"({"name": "Left", "components": [{"type": "Platform.SphereCollider", "radius": 2, "isTrigger": true},
                 {"type": "Platform.RigidBody", "isKinematic": true}, {"type": "Test.Probe"}]},
