@@ -77,7 +77,10 @@ public:
     // contact callback reaches its object, or its body's object, for them,
     // while the other sides hear as before. The pairs are kept all the same,
     // so unmuting replays nothing: the next callback is the next change,
-    // which may be the end of a pair whose begin went unheard.
+    // which may be the end of a pair whose begin went unheard. Whether a
+    // side is muted counts when its callback is delivered, except for the
+    // ends of a collider leaving the world together with its object: those
+    // a muted side misses if it is muted when the collider leaves.
     void SetCallbacksMuted(bool muted) { callbacksMuted_ = muted; }
     bool CallbacksMuted() const { return callbacksMuted_; }
 

@@ -375,11 +375,18 @@ void PhysicsWorld::Remove(Collider& c) {
         }
         list.clear();
     }
+    // An end that neither side would hear is not queued: a fighter dying in
+    // a melee ends a pair with each enemy finder near it, most of them
+    // muted. This side hears nothing while muted or when it goes with its
+    // object and with the body's object (which hears it too).
+    const bool selfHears = !c.callbacksMuted_ &&
+                           (!c.Owner().IsDestroyRequested() ||
+                            (c.body_ && !c.bodyHere_ && !c.body_->Owner().IsDestroyRequested()));
     for (int32_t link = c.firstPair_; link >= 0;) {
         const int32_t s = LinkSlot(link);
         const PairRecord& p = pairs_[static_cast<size_t>(s)];
         const int32_t next = p.next[LinkSide(link)];
-        if (p.announced) QueueEvent(p, false);
+        if (p.announced && (selfHears || !(p.a == &c ? p.b : p.a)->callbacksMuted_)) QueueEvent(p, false);
         ReleasePair(s, &c);
         link = next;
     }

@@ -312,6 +312,17 @@ TEST_F(PhysicsTest, AMutedColliderKeepsItsPairsButItsSideHearsNothingTillUnmuted
     EXPECT_EQ(finderProbe.heard, (std::vector<std::string>{"exit:Other"}));
     EXPECT_EQ(ProbeOf("Fighter").heard, (std::vector<std::string>{"exit:Other"}));
     EXPECT_EQ(ProbeOf("Other").heard, (std::vector<std::string>{"enter:Finder", "exit:Finder"}));
+
+    // A finder going with its object while its fighter stays, the other
+    // side muted: the fighter still hears the end, through the body.
+    Obj("Other").Node().SetPosition({1, 0, 0});
+    Step();
+    Obj("Other").FindComponent<Collider>()->SetCallbacksMuted(true);
+    rt->Destroy(Obj("Fighter").Node().Child(0).Owner());
+    Step();
+    EXPECT_EQ(ProbeOf("Fighter").heard, (std::vector<std::string>{"exit:Other", "enter:Other", "exit:Other"}));
+    EXPECT_EQ(ProbeOf("Other").heard.size(), 3u);
+    EXPECT_EQ(World().PairCount(), 0u);
 }
 
 TEST_F(PhysicsTest, AStaticColliderDisabledForAWhileIsGoneFromQueriesAndComesBackAsItIsThen) {
