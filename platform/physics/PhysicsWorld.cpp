@@ -387,7 +387,7 @@ void PhysicsWorld::Remove(Collider& c) {
         const PairRecord& p = pairs_[static_cast<size_t>(s)];
         const int32_t next = p.next[LinkSide(link)];
         if (p.announced && (selfHears || !(p.a == &c ? p.b : p.a)->callbacksMuted_)) QueueEvent(p, false);
-        ReleasePair(s, &c);
+        ReleasePair(s);
         link = next;
     }
     const bool park = Parks(c);
@@ -890,25 +890,16 @@ int32_t PhysicsWorld::NewPair(uint64_t key, Collider& a, Collider& b, bool sense
     return slot;
 }
 
-void PhysicsWorld::ReleasePair(int32_t slot, const Collider* leaving) {
+void PhysicsWorld::ReleasePair(int32_t slot) {
     PairRecord& p = pairs_[static_cast<size_t>(slot)];
     if (p.sensed) {
-        Collider& sensor = p.a->sensorIndex_ >= 0 ? *p.a : *p.b;
-        Collider& partner = &sensor == p.a ? *p.b : *p.a;
-        if (&partner == leaving) {
-            // Its entry stays in the sphere's list, under a slot that reads as gone.
-            ++goneEntries_[partner.markSlot_];
-            marks_[partner.markSlot_] = kGoneMark;
-        } else {
-            KeptVector<Sensed>& list = sensed_[static_cast<size_t>(sensor.sensorIndex_)];
-            // The list's order means nothing (a step's ends are delivered in
-            // key order), so the last entry fills the gap.
-            const auto it = std::find_if(list.begin(), list.end(), [&](const Sensed& e) { return e.slot == slot; });
-            if (it != list.end()) {
-                *it = list.back();
-                list.pop_back();
-            }
-        }
+        // Only a leaving partner releases a pair still on its sphere's list:
+        // the sphere's own pass and its own leaving take entries off first.
+        // The entry stays, under a slot that reads as gone, and is not looked
+        // for in the list (a long one, in a melee).
+        const Collider& partner = p.a->sensorIndex_ >= 0 ? *p.b : *p.a;
+        ++goneEntries_[partner.markSlot_];
+        marks_[partner.markSlot_] = kGoneMark;
         p.sensed = false;
     }
     if (p.stampedAt >= 0) {

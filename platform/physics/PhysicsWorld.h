@@ -197,10 +197,9 @@ private:
     void SpreadBounds(Collider& c);
     void CollectTouching();
     int32_t NewPair(uint64_t key, Collider& a, Collider& b, bool sensed);
-    // leaving: the collider whose removal ends the pair, if any. When it is
-    // a sphere's partner, its entry in the sphere's list is left to be
-    // dropped at the sphere's next merge (see kGoneMark).
-    void ReleasePair(int32_t slot, const Collider* leaving = nullptr);
+    // A pair still on a sphere's list (its partner leaving) leaves its entry
+    // there, to be dropped at the sphere's next pass (see kGoneMark).
+    void ReleasePair(int32_t slot);
     // A stale entry of a sphere's list, whose partner left, is dropped.
     void DropGone(uint32_t markSlot);
     void QueueEvent(const PairRecord& p, bool begin);
