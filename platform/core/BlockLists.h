@@ -8,6 +8,9 @@
 // alive at once keeps growing allocates once for many blocks. A waiting
 // block is poisoned past its link under AddressSanitizer, so that a use
 // after it was given back is still reported. No lock: one owner thread.
+//
+// Chunks come from Source: Source::Allocate(bytes) (aligned to 16 or more),
+// and Source::Free(chunk, bytes), which only FreeChunks needs.
 
 #include <algorithm>
 #include <cstddef>
@@ -17,7 +20,13 @@
 
 namespace platform {
 
-template <std::size_t Step, std::size_t Classes, std::size_t MinPerRefill>
+// Chunks from the heap.
+struct HeapChunks {
+    static void* Allocate(std::size_t bytes) { return ::operator new(bytes); }
+    static void Free(void* chunk, std::size_t) noexcept { ::operator delete(chunk); }
+};
+
+template <std::size_t Step, std::size_t Classes, std::size_t MinPerRefill, class Source = HeapChunks>
 class BlockLists {
 public:
     static constexpr std::size_t kFirstChunkBytes = 4096;
@@ -53,7 +62,7 @@ public:
         while (Chunk* c = chunks_) {
             chunks_ = c->next;
             HUBRUSH_UNPOISON(c, c->bytes);
-            ::operator delete(c);
+            Source::Free(c, c->bytes);
         }
         std::fill_n(head_, Classes, nullptr);
         std::fill_n(count_, Classes, std::size_t{0});
@@ -79,7 +88,7 @@ private:
         const std::size_t n = std::max<std::size_t>(MinPerRefill, bytes / block);
         bytes = std::min(kMostChunkBytes, 2 * bytes);
         const std::size_t total = kHeader + n * block;
-        char* raw = static_cast<char*>(::operator new(total));
+        char* raw = static_cast<char*>(Source::Allocate(total));
         auto* chunk = reinterpret_cast<Chunk*>(raw);
         chunk->next = chunks_;
         chunk->bytes = total;

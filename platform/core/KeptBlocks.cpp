@@ -3,17 +3,34 @@
 #include <new>
 
 #include "platform/core/BlockLists.h"
+#include "platform/core/LargePageArena.h"
 
 namespace platform {
 
 namespace {
+
+// Kept chunks are never given back, so they can lie on large pages: a
+// crowd's objects then span a few address translations, not thousands.
+// Under AddressSanitizer they come from the heap, where the leak checker
+// looks for the pointers they hold.
+struct KeptChunks {
+    static void* Allocate(std::size_t bytes) {
+#if defined(__SANITIZE_ADDRESS__)
+        return ::operator new(bytes);
+#else
+        // Never destroyed, as the lists are.
+        static LargePageArena* arena = new LargePageArena();
+        return arena->Take(bytes);
+#endif
+    }
+};
 
 // At least one block per refill: a size's first chunk holds as many as fit
 // in a few kilobytes, one of the largest. The chunks of a size that keeps
 // growing (handles to gone objects kept all level long hold their life
 // tokens) grow with it, as a vector's room does: what is made ahead stays
 // below what that size already holds.
-using Lists = BlockLists<KeptBlocks::kGrain, KeptBlocks::kLargest / KeptBlocks::kGrain, 1>;
+using Lists = BlockLists<KeptBlocks::kGrain, KeptBlocks::kLargest / KeptBlocks::kGrain, 1, KeptChunks>;
 
 Lists& KeptLists() {
     // Never destroyed: an object in a static may be dropped after the

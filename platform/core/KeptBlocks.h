@@ -8,8 +8,9 @@
 // each refill of a size twice the bytes of the last, up to 64 KB), so that
 // making more allocates nothing once the most ever alive at once have been
 // made, and rarely while that still grows.
-// Kept blocks are never given back. Blocks over kLargest bytes come from
-// the heap as usual.
+// Kept blocks are never given back, so their chunks come from a
+// LargePageArena (large pages where the system offers them; the heap under
+// AddressSanitizer). Blocks over kLargest bytes come from the heap as usual.
 //
 // Scene objects and what they own belong to the thread that runs the
 // frame, so the lists have no lock.
