@@ -173,6 +173,12 @@ AnimationClip ReadClip(const json& j, LoadContext& ctx) {
             track.constant = std::all_of(track.values.begin(), track.values.end(),
                                          [&](const glm::vec3& v) { return v == track.values.front(); });
             if (track.property == AnimationTrack::Property::Rotation) track.PrepareRotationSpans();
+            track.timesOf = static_cast<int>(i);
+            for (size_t e = 0; e < clip.tracks.size(); ++e)
+                if (clip.tracks[e].times == track.times) {
+                    track.timesOf = static_cast<int>(e);
+                    break;
+                }
             clip.tracks.push_back(std::move(track));
         }
     }

@@ -71,6 +71,12 @@ struct AnimationTrack {
     // Every key holds the same value: the track poses that value at any time
     // (a held lean, say) without being sampled.
     bool constant = false;
+    // Index, in its clip, of the first track with the very same key times
+    // (its own index when no earlier one has them), set when the clip is
+    // read: a clip's bones are mostly keyed together, and a sample then
+    // finds the keys around its time once for a run of such tracks. -1 (the
+    // keys found for this track alone) for a track made otherwise.
+    int timesOf = -1;
 
     // What each turn from one rotation key to the next needs, worked out
     // once at load (PrepareRotationSpans, again after rotations change)

@@ -590,6 +590,11 @@ void Animator::SampleClip(int state, double time, Pose* poses) const {
     const size_t begin = static_cast<size_t>(range.node), fillsEnd = begin + static_cast<size_t>(range.track);
     const size_t end = static_cast<size_t>(tracks_[static_cast<size_t>(c) + 1].node);
     for (size_t j = begin; j < fillsEnd; ++j) base(static_cast<size_t>(tracks_[j].node));
+    // The keys around t and the fraction between them, kept for the next
+    // track when it has the same key times.
+    int keysOf = -1;
+    size_t i0 = 0, i1 = 0;
+    float k = 0.0f;
     for (size_t j = fillsEnd; j < end; ++j) {
         const TrackBinding& b = tracks_[j];
         const AnimationTrack& tr = clip.tracks[static_cast<size_t>(b.track)];
@@ -602,10 +607,14 @@ void Animator::SampleClip(int state, double time, Pose* poses) const {
             }
             continue;
         }
-        const size_t hi = KeyAfter(tr.times, t);
-        size_t i0 = hi == 0 ? 0 : hi - 1, i1 = std::min(hi, tr.times.size() - 1);
-        const float span = tr.times[i1] - tr.times[i0];
-        const float k = span > 0.0f ? (t - tr.times[i0]) / span : 0.0f;
+        if (tr.timesOf != keysOf || keysOf < 0) {
+            const size_t hi = KeyAfter(tr.times, t);
+            i0 = hi == 0 ? 0 : hi - 1;
+            i1 = std::min(hi, tr.times.size() - 1);
+            const float span = tr.times[i1] - tr.times[i0];
+            k = span > 0.0f ? (t - tr.times[i0]) / span : 0.0f;
+            keysOf = tr.timesOf;
+        }
         switch (tr.property) {
             case AnimationTrack::Property::Position: p.position = glm::mix(tr.values[i0], tr.values[i1], k); break;
             case AnimationTrack::Property::Scale: p.scale = glm::mix(tr.values[i0], tr.values[i1], k); break;

@@ -466,6 +466,47 @@ TEST_F(AnimatorTest, AHeldTrackPosesExactlyItsValueAndAMovingOneIsStillSampled) 
     EXPECT_NE(legs.front(), legs[10]) << "the leg swings";
 }
 
+// Tracks keyed at the same times share the search for their keys; one
+// keyed otherwise between them must not be posed from the other keys, nor
+// those after it from its own.
+TEST_F(AnimatorTest, TracksKeyedAtTheSameTimesArePosedFromTheirOwnKeysWhateverLiesBetween) {
+    auto controller = std::make_unique<AnimationController>();
+    LoadContext ctx(rt, "Shared.json");
+    controller->ReadJson(nlohmann::json::parse(R"({"parameters": [], "defaultState": "Run",
+        "states": [{"name": "Run", "clip": "Run"}],
+        "clips": [{"name": "Run", "length": 0.6, "loop": true, "tracks": [
+          {"path": "A", "property": "position", "keys": [[0, 0, 0, 0], [0.3, 1, 0, 0], [0.6, 0, 0, 0]]},
+          {"path": "B", "property": "position", "keys": [[0, 0, 0, 0], [0.1, 0, 2, 0], [0.6, 0, 0, 0]]},
+          {"path": "C", "property": "position", "keys": [[0, 0, 0, 3], [0.3, 0, 0, -3], [0.6, 0, 0, 3]]},
+          {"path": "D", "property": "position", "keys": [[0, 5, 0, 0], [0.3, 0, 5, 0], [0.6, 5, 0, 0]]}]}]})"),
+                         ctx);
+    const std::vector<AnimationTrack> tracks = controller->Clips()[0].tracks;
+    EXPECT_EQ(tracks[0].timesOf, 0);
+    EXPECT_EQ(tracks[1].timesOf, 1);
+    EXPECT_EQ(tracks[2].timesOf, 0);
+    EXPECT_EQ(tracks[3].timesOf, 0);
+    rt->Assets().Adopt("Shared", std::move(controller));
+    Load(R"({"name": "Rig", "components": [{"type": "Platform.Animator", "controller": {"asset": "Shared"}}],
+        "children": [{"name": "A"}, {"name": "B"}, {"name": "C"}, {"name": "D"}]})");
+    const char* names[] = {"A", "B", "C", "D"};
+    double time = 0.0;
+    for (int f = 0; f < 40; ++f) {  // one pass, through every key span of every track
+        constexpr float kDt = 0.0137f;
+        rt->Step(kDt);
+        time += static_cast<double>(kDt);
+        const float t = static_cast<float>(LoopedClipTime(time, 0.6));
+        for (size_t i = 0; i < tracks.size(); ++i) {
+            const AnimationTrack& tr = tracks[i];
+            const size_t hi = KeyAfter(tr.times, t);
+            const size_t i0 = hi == 0 ? 0 : hi - 1, i1 = std::min(hi, tr.times.size() - 1);
+            const float span = tr.times[i1] - tr.times[i0];
+            const float k = span > 0.0f ? (t - tr.times[i0]) / span : 0.0f;
+            ASSERT_EQ(Obj("Rig").Node().Find(names[i])->LocalPosition(), glm::mix(tr.values[i0], tr.values[i1], k))
+                    << names[i] << ", frame " << f;
+        }
+    }
+}
+
 // A rig with more nodes than a crowd's models have poses its nodes from
 // room of its own; every node must still get its own pose, faded too.
 TEST_F(AnimatorTest, ARigOfManyNodesIsPosedAndCrossFadedNodeByNode) {
