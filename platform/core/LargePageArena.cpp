@@ -29,7 +29,8 @@ LargePageArena::~LargePageArena() {
 
 LargePageArena::Region& LargePageArena::NewRegion(std::size_t bytes) {
     bytes = RoundUp(bytes, kRegionBytes);
-    regions_.reserve(regions_.size() + 1);  // the push below cannot throw after the mapping
+    // Room first, so that the push below cannot throw once memory is mapped.
+    if (regions_.size() == regions_.capacity()) regions_.reserve(regions_.empty() ? 8 : 2 * regions_.size());
 #if defined(__linux__)
     // Map a large page more than asked and trim both ends, so that the
     // region starts on a large-page boundary.
