@@ -8,6 +8,7 @@
 #include "platform/core/ForEachOfCopy.h"
 #include "platform/core/PointerRecorder.h"
 #include "platform/core/JsonFile.h"
+#include "platform/core/Prefetch.h"
 #include "platform/core/LoadContext.h"
 #include "platform/core/ObjectBuilder.h"
 #include "platform/core/Paths.h"
@@ -533,11 +534,20 @@ void Runtime::ForEachListed(size_t list, const char* moment, F&& call) {
     auto& items = lists_[list].items;
     const size_t n = items.size();
     // Components lie all over the heap: ask for one a few places on while
-    // this one runs.
-    constexpr size_t kAhead = 4;
+    // this one runs. Every-frame moments mostly move or turn their own node
+    // (a label facing the camera, a fighter stepping to its target), so on
+    // that list the walk asks further on for the component and, once it
+    // has come, for its node. The physics-step moments mostly read their
+    // own fields: asking for their nodes too only cost them.
+    const bool nodes = list == FrameList;
+    const size_t ahead = nodes ? 8 : 4;
+    constexpr size_t kNodeAhead = 4;
     for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n)
-            if (const Component* next = items[i + kAhead]) __builtin_prefetch(next);
+        if (i + ahead < n)
+            if (const Component* next = items[i + ahead]) __builtin_prefetch(next);
+        if (nodes && i + kNodeAhead < n)
+            if (const Component* next = items[i + kNodeAhead]; next && next->owner_)
+                PrefetchObject(&next->owner_->Node());
         Component* c = items[i];
         if (c && c->started_ && c->enabledNotified_) Invoke(*c, moment, [&] { call(*c); });
     }
