@@ -71,6 +71,18 @@ protected:
     HitCounter& Hits() { return *Obj("Model").FindComponent<HitCounter>(); }
     SceneNode& Body() { return *Obj("Model").Node().Find("Body"); }
     bool In(const char* state) { return Anim().CurrentState().IsName(state); }
+    // A controller of one state playing a looping 0.6 s clip "Run" of the
+    // given tracks (a JSON array), read as the file `file`.
+    std::unique_ptr<AnimationController> RunController(const char* file, const char* tracks) {
+        auto controller = std::make_unique<AnimationController>();
+        LoadContext ctx(rt, file);
+        nlohmann::json j = nlohmann::json::parse(R"({"parameters": [], "defaultState": "Run",
+            "states": [{"name": "Run", "clip": "Run"}],
+            "clips": [{"name": "Run", "length": 0.6, "loop": true}]})");
+        j["clips"][0]["tracks"] = nlohmann::json::parse(tracks);
+        controller->ReadJson(j, ctx);
+        return controller;
+    }
 };
 
 }  // namespace
@@ -439,15 +451,10 @@ TEST_F(AnimatorTest, EachClipMovesOnlyItsOwnNodesAndACrossFadeBlendsTheBasePoseO
 // exactly that value at every time, where blending the key with itself
 // would come out a bit off; a track that moves is still sampled.
 TEST_F(AnimatorTest, AHeldTrackPosesExactlyItsValueAndAMovingOneIsStillSampled) {
-    auto controller = std::make_unique<AnimationController>();
-    LoadContext ctx(rt, "Held.json");
-    controller->ReadJson(nlohmann::json::parse(R"({"parameters": [], "defaultState": "Run",
-        "states": [{"name": "Run", "clip": "Run"}],
-        "clips": [{"name": "Run", "length": 0.6, "loop": true, "tracks": [
+    auto controller = RunController("Held.json", R"([
           {"path": "Body", "property": "rotation", "keys": [[0, 8, 0, 0], [0.6, 8, 0, 0]]},
           {"path": "Body", "property": "position", "keys": [[0, 0, 0.3, 0], [0.6, 0, 0.3, 0]]},
-          {"path": "Leg", "property": "rotation", "keys": [[0, 35, 0, 0], [0.3, -35, 0, 0], [0.6, 35, 0, 0]]}]}]})"),
-                         ctx);
+          {"path": "Leg", "property": "rotation", "keys": [[0, 35, 0, 0], [0.3, -35, 0, 0], [0.6, 35, 0, 0]]}])");
     ASSERT_TRUE(controller->Clips()[0].tracks[0].constant);
     ASSERT_FALSE(controller->Clips()[0].tracks[2].constant);
     rt->Assets().Adopt("Held", std::move(controller));
@@ -470,16 +477,11 @@ TEST_F(AnimatorTest, AHeldTrackPosesExactlyItsValueAndAMovingOneIsStillSampled) 
 // keyed otherwise between them must not be posed from the other keys, nor
 // those after it from its own.
 TEST_F(AnimatorTest, TracksKeyedAtTheSameTimesArePosedFromTheirOwnKeysWhateverLiesBetween) {
-    auto controller = std::make_unique<AnimationController>();
-    LoadContext ctx(rt, "Shared.json");
-    controller->ReadJson(nlohmann::json::parse(R"({"parameters": [], "defaultState": "Run",
-        "states": [{"name": "Run", "clip": "Run"}],
-        "clips": [{"name": "Run", "length": 0.6, "loop": true, "tracks": [
+    auto controller = RunController("Shared.json", R"([
           {"path": "A", "property": "position", "keys": [[0, 0, 0, 0], [0.3, 1, 0, 0], [0.6, 0, 0, 0]]},
           {"path": "B", "property": "position", "keys": [[0, 0, 0, 0], [0.1, 0, 2, 0], [0.6, 0, 0, 0]]},
           {"path": "C", "property": "position", "keys": [[0, 0, 0, 3], [0.3, 0, 0, -3], [0.6, 0, 0, 3]]},
-          {"path": "D", "property": "position", "keys": [[0, 5, 0, 0], [0.3, 0, 5, 0], [0.6, 5, 0, 0]]}]}]})"),
-                         ctx);
+          {"path": "D", "property": "position", "keys": [[0, 5, 0, 0], [0.3, 0, 5, 0], [0.6, 5, 0, 0]]}])");
     const std::vector<AnimationTrack> tracks = controller->Clips()[0].tracks;
     EXPECT_EQ(tracks[0].timesOf, 0);
     EXPECT_EQ(tracks[1].timesOf, 1);
