@@ -36,7 +36,8 @@ public:
     BlockLists(const BlockLists&) = delete;
     BlockLists& operator=(const BlockLists&) = delete;
 
-    // A block of class c ((c + 1) * Step bytes, aligned to Step or 16).
+    // A block of class c ((c + 1) * Step bytes, aligned to Step or 16; to a
+    // cache line for whole lines, where the Source's chunks start on one).
     void* Take(std::size_t c) {
         if (!head_[c]) Refill(c);
         Link* l = head_[c];
@@ -73,12 +74,18 @@ private:
     struct Link {
         Link* next;
     };
-    // A chunk starts with this header, padded to Step; its blocks follow.
+    // A chunk starts with this header, padded to Step, or to a cache line
+    // for blocks of whole lines (which then start on a line where the chunk
+    // does); its blocks follow.
     struct Chunk {
         Chunk* next;
         std::size_t bytes;
     };
     static constexpr std::size_t kHeader = (sizeof(Chunk) + Step - 1) / Step * Step;
+    static constexpr std::size_t kLine = 64;
+    static constexpr std::size_t HeaderBytes(std::size_t block) {
+        return block % kLine == 0 ? (kHeader + kLine - 1) / kLine * kLine : kHeader;
+    }
     static constexpr std::size_t BlockBytes(std::size_t c) { return (c + 1) * Step; }
 
     void Refill(std::size_t c) {
@@ -87,14 +94,15 @@ private:
         if (bytes == 0) bytes = kFirstChunkBytes;
         const std::size_t n = std::max<std::size_t>(MinPerRefill, bytes / block);
         bytes = std::min(kMostChunkBytes, 2 * bytes);
-        const std::size_t total = kHeader + n * block;
+        const std::size_t header = HeaderBytes(block);
+        const std::size_t total = header + n * block;
         char* raw = static_cast<char*>(Source::Allocate(total));
         auto* chunk = reinterpret_cast<Chunk*>(raw);
         chunk->next = chunks_;
         chunk->bytes = total;
         chunks_ = chunk;
         // Given last to first, so that blocks are taken in address order.
-        for (std::size_t i = n; i-- > 0;) Give(raw + kHeader + i * block, c);
+        for (std::size_t i = n; i-- > 0;) Give(raw + header + i * block, c);
     }
 
     Link* head_[Classes] = {};

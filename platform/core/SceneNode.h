@@ -80,12 +80,12 @@ public:
         MarkDirty();
     }
     void SetLocalPose(const glm::vec3& p, const glm::quat& r);
-    // Asks ahead for what setting the local pose reads and writes: the pose
-    // and, further on, the watcher count and the stale mark. Addresses
-    // only: the node may be gone.
+    // Asks ahead for what setting the local position or rotation reads and
+    // writes: the pose, and the watcher count and stale mark after it.
+    // Addresses only: the node may be gone.
     void PrefetchLocalPose() const {
-        PrefetchBytes(&localPosition_, sizeof localPosition_ + sizeof localRotation_ + sizeof localScale_);
-        PrefetchBytes(&watchedBelow_, sizeof watchedBelow_ + sizeof dirty_);
+        const char* from = reinterpret_cast<const char*>(&localPosition_);
+        PrefetchBytes(from, static_cast<size_t>(reinterpret_cast<const char*>(&dirty_) + 1 - from));
     }
     glm::vec3 LocalEulerAngles() const;  // degrees
     void SetLocalEulerAngles(const glm::vec3& degrees);
@@ -182,18 +182,19 @@ private:
     // Adds delta to the watcher counts of this node and its ancestors.
     void CountWatchers(int delta);
 
-    SceneObject* owner_;
-    SceneNode* parent_ = nullptr;
-    Watcher* watchers_ = nullptr;
-    ChildList children_;
-    glm::vec3 localPosition_{0.0f};
-    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 localScale_{1.0f};
+    // In three cache lines when the node starts on one (a scene object's
+    // node does; see SceneObject): the world matrix; what setting and
+    // reading the pose use every frame, the parent link and the stale marks
+    // with it; and what is read more seldom.
     mutable glm::mat4 world_{1.0f};
+
+    SceneNode* parent_ = nullptr;
     // Bumped each time world_ is recomputed; a child whose parentStamp_
     // differs from its parent's stamp_ is stale.
     mutable uint64_t stamp_ = 0;
     mutable uint64_t parentStamp_ = 0;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     // Watchers on this node and every node below it.
     int watchedBelow_ = 0;
     mutable bool dirty_ = true;  // the local pose or the parent changed
@@ -201,6 +202,11 @@ private:
     // since. While set, every watched node below is set too.
     mutable bool told_ = false;
     bool unlinkMarked_ = false;
+
+    glm::vec3 localScale_{1.0f};
+    SceneObject* owner_;
+    Watcher* watchers_ = nullptr;
+    ChildList children_;
 };
 
 }  // namespace platform

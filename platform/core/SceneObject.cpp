@@ -10,7 +10,15 @@
 
 namespace platform {
 
-SceneObject::SceneObject(Runtime& runtime, std::string name) : runtime_(&runtime), node_(*this) {
+namespace {
+constexpr std::size_t kLine = 64;
+constexpr std::size_t WholeLines(std::size_t size) { return (size + kLine - 1) / kLine * kLine; }
+}  // namespace
+
+void* SceneObject::operator new(std::size_t size) { return Object::operator new(WholeLines(size)); }
+void SceneObject::operator delete(void* p, std::size_t size) noexcept { Object::operator delete(p, WholeLines(size)); }
+
+SceneObject::SceneObject(Runtime& runtime, std::string name) : node_(*this), runtime_(&runtime) {
     SetName(std::move(name));
 }
 

@@ -25,6 +25,11 @@ public:
     explicit SceneObject(Runtime& runtime, std::string name = "Object");
     ~SceneObject() override;
 
+    // Whole cache lines: the kept blocks of a scene object's size then start
+    // on a line (BlockLists), and so do its node's lines.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+
     Runtime& GetRuntime() const { return *runtime_; }
     SceneNode& Node() { return node_; }
     const SceneNode& Node() const { return node_; }
@@ -121,8 +126,11 @@ private:
     template <class T>
     T* FirstInChildren(bool includeInactive) const;
 
-    Runtime* runtime_;
+    // First, right after the object's own fields (a cache line of them):
+    // kept blocks of a line's multiple start on a line, and so do the
+    // node's lines then.
     SceneNode node_;
+    Runtime* runtime_;
     Scene* scene_ = nullptr;
     ComponentList components_;
     std::string tag_ = "Untagged";

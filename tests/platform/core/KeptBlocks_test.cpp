@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
+#include "platform/core/BlockLists.h"
 #include "platform/core/Component.h"
 #include "platform/core/KeptBlocks.h"
 
@@ -60,6 +62,33 @@ TEST(KeptBlocks, ALargeSizeStartsWithFewBlocksAndGrowsAsASmallOneDoes) {
     EXPECT_GE(refills.back(), 16u) << "later ones double the bytes";
     EXPECT_LE(refills.back() * kSize, 64u * 1024u);
     for (void* b : held) KeptBlocks::Give(b, kSize);
+}
+
+namespace {
+// Chunks on cache lines, as the kept blocks' large-page regions give them.
+struct LineChunks {
+    static void* Allocate(std::size_t bytes) { return ::operator new(bytes, std::align_val_t{64}); }
+    static void Free(void* chunk, std::size_t) noexcept { ::operator delete(chunk, std::align_val_t{64}); }
+};
+}  // namespace
+
+TEST(KeptBlocks, BlocksOfWholeCacheLinesStartOnALineWhenTheirChunkDoes) {
+    BlockLists<16, 32, 1, LineChunks> lists;
+    struct Case {
+        size_t bytes;
+        size_t alignment;
+    };
+    // 48 and 400 bytes are no whole lines: their blocks keep the step's alignment.
+    for (const Case c : {Case{64, 64}, Case{128, 64}, Case{384, 64}, Case{48, 16}, Case{400, 16}}) {
+        const size_t cls = c.bytes / 16 - 1;
+        std::vector<void*> held;
+        for (int i = 0; i < 40; ++i) {  // over more than one chunk
+            held.push_back(lists.Take(cls));
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(held.back()) % c.alignment, 0u) << c.bytes << " bytes, block " << i;
+        }
+        for (void* b : held) lists.Give(b, cls);
+    }
+    lists.FreeChunks();
 }
 
 namespace {
