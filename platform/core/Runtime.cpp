@@ -8,7 +8,6 @@
 #include "platform/core/ForEachOfCopy.h"
 #include "platform/core/PointerRecorder.h"
 #include "platform/core/JsonFile.h"
-#include "platform/core/Prefetch.h"
 #include "platform/core/LoadContext.h"
 #include "platform/core/ObjectBuilder.h"
 #include "platform/core/Paths.h"
@@ -537,8 +536,10 @@ void Runtime::ForEachListed(size_t list, const char* moment, F&& call) {
     // this one runs. Every-frame moments mostly move or turn their own node
     // (a label facing the camera, a fighter stepping to its target), so on
     // that list the walk asks further on for the component and, once it
-    // has come, for its node. The physics-step moments mostly read their
-    // own fields: asking for their nodes too only cost them.
+    // has come, for its node's pose line (what moving or turning it reads
+    // and writes; the matrix is the renderer's to read). The physics-step
+    // moments mostly read their own fields: asking for their nodes too only
+    // cost them.
     const bool nodes = list == FrameList;
     const size_t ahead = nodes ? 8 : 4;
     constexpr size_t kNodeAhead = 4;
@@ -547,7 +548,7 @@ void Runtime::ForEachListed(size_t list, const char* moment, F&& call) {
             if (const Component* next = items[i + ahead]) __builtin_prefetch(next);
         if (nodes && i + kNodeAhead < n)
             if (const Component* next = items[i + kNodeAhead]; next && next->owner_)
-                PrefetchObject(&next->owner_->Node());
+                next->owner_->Node().PrefetchLocalPose();
         Component* c = items[i];
         if (c && c->started_ && c->enabledNotified_) Invoke(*c, moment, [&] { call(*c); });
     }
