@@ -82,7 +82,7 @@ TEST(KeptBlocks, BlocksOfWholeCacheLinesStartOnALineWhenTheirChunkDoes) {
     for (const Case c : {Case{64, 64}, Case{128, 64}, Case{384, 64}, Case{48, 16}, Case{400, 16}}) {
         const size_t cls = c.bytes / 16 - 1;
         std::vector<void*> held;
-        for (int i = 0; i < 40; ++i) {  // over more than one chunk
+        for (int i = 0; i < 200; ++i) {  // over more than one chunk of each size
             held.push_back(lists.Take(cls));
             EXPECT_EQ(reinterpret_cast<uintptr_t>(held.back()) % c.alignment, 0u) << c.bytes << " bytes, block " << i;
         }
