@@ -17,6 +17,7 @@
 #include <new>
 
 #include "platform/core/MemoryPoison.h"
+#include "platform/core/Prefetch.h"
 
 namespace platform {
 
@@ -82,9 +83,9 @@ private:
         std::size_t bytes;
     };
     static constexpr std::size_t kHeader = (sizeof(Chunk) + Step - 1) / Step * Step;
-    static constexpr std::size_t kLine = 64;
     static constexpr std::size_t HeaderBytes(std::size_t block) {
-        return block % kLine == 0 ? (kHeader + kLine - 1) / kLine * kLine : kHeader;
+        constexpr std::size_t line = kCacheLineBytes;
+        return block % line == 0 ? (kHeader + line - 1) / line * line : kHeader;
     }
     static constexpr std::size_t BlockBytes(std::size_t c) { return (c + 1) * Step; }
 

@@ -15,12 +15,14 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/core/Prefetch.h"
+
 namespace platform {
 
 class LargePageArena {
 public:
     static constexpr std::size_t kRegionBytes = std::size_t{2} << 20;
-    static constexpr std::size_t kAlignment = 64;  // one cache line
+    static constexpr std::size_t kAlignment = kCacheLineBytes;
     // Requests above this get a region of their own (whole large pages),
     // so that they do not waste the rest of a shared one.
     static constexpr std::size_t kLargestShared = kRegionBytes / 4;

@@ -7,6 +7,10 @@
 
 namespace platform {
 
+// The processor's cache line: what a prefetch brings, and what the engine's
+// memory layouts that keep hot fields together are cut to.
+inline constexpr size_t kCacheLineBytes = 64;
+
 // Every cache line of the bytes [p, p + bytes); nothing for a null p. A
 // prefetch never faults, so p may be memory that is no longer in use.
 // Always inlined: a call to a function that only prefetches has no effect
@@ -14,7 +18,7 @@ namespace platform {
 [[gnu::always_inline]] inline void PrefetchBytes(const void* p, size_t bytes) {
     if (!p || bytes == 0) return;
     const char* c = static_cast<const char*>(p);
-    for (size_t b = 0; b < bytes; b += 64) __builtin_prefetch(c + b);
+    for (size_t b = 0; b < bytes; b += kCacheLineBytes) __builtin_prefetch(c + b);
     __builtin_prefetch(c + bytes - 1);
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Prefetch.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TypeRegistry.h"
@@ -11,8 +12,7 @@
 namespace platform {
 
 namespace {
-constexpr std::size_t kLine = 64;
-constexpr std::size_t WholeLines(std::size_t size) { return (size + kLine - 1) / kLine * kLine; }
+constexpr std::size_t WholeLines(std::size_t size) { return (size + kCacheLineBytes - 1) / kCacheLineBytes * kCacheLineBytes; }
 }  // namespace
 
 void* SceneObject::operator new(std::size_t size) { return Object::operator new(WholeLines(size)); }
