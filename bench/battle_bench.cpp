@@ -437,6 +437,19 @@ void BM_Battle(benchmark::State& state) {
         state.counters["press_us"] = presses ? pressMs * 1e3 / static_cast<double>(presses) : 0.0;
         state.counters["sync_before_press_us"] = syncMs * 1e3 / kWarmupFrames;
         state.counters["errors"] = static_cast<double>(battle.Problems().size());
+
+        // The animation pass again and again straight after the last frame,
+        // with all it reads in the caches: the animators' work without the
+        // waiting on memory (animators_ns_per_char less this is what the
+        // cold caches of a frame cost them). Each pass steps an eighth of a
+        // frame, so states, fades and events go on much as in the frames.
+        // It comes after every other figure is read: its events may strike.
+        auto& animationSystem = rt.GetSubsystem<platform::AnimationSystem>();
+        constexpr int kWarmPasses = 60;
+        animationSystem.OnLateFrame(StressBattle::kDt / 8);
+        const Clock::time_point w0 = Clock::now();
+        for (int k = 0; k < kWarmPasses; ++k) animationSystem.OnLateFrame(StressBattle::kDt / 8);
+        state.counters["animators_warm_ns_per_char"] = Ms(Clock::now() - w0) * 1e6 / kWarmPasses / n;
     }
 }
 BENCHMARK(BM_Battle)->Arg(100)->Arg(250)->Arg(500)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
