@@ -133,6 +133,7 @@ AnimationClip ReadClip(const json& j, LoadContext& ctx) {
     clip.name = String(j, "name", ctx);
     clip.length = static_cast<float>(Number(j, "length", 1.0, ctx, AnimationController::kMinClipLength,
                                             AnimationController::kMaxClipLength));
+    clip.inverseLength = 1.0 / static_cast<double>(clip.length);
     clip.loop = Bool(j, "loop", false, ctx);
     const json& tracks = Array(j, "tracks", ctx);
     {

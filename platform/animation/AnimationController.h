@@ -117,6 +117,7 @@ struct AnimationEvent {
 struct AnimationClip {
     std::string name;
     float length = 1.0f;  // seconds [Limit: kMinClipLength..kMaxClipLength]
+    double inverseLength = 1.0;  // 1 / length, set whenever length is (the loader does)
     bool loop = false;
     std::vector<AnimationTrack> tracks;
     std::vector<AnimationEvent> events;  // ascending time

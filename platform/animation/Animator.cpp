@@ -584,8 +584,8 @@ void Animator::SampleClip(int state, double time, Pose* poses) const {
     }
     const AnimationClip& clip = controller_->Clips()[static_cast<size_t>(c)];
     const double d = std::max(0.0, time);
-    const float t = static_cast<float>(clip.loop ? LoopedClipTime(d, static_cast<double>(clip.length))
-                                                 : std::min(d, static_cast<double>(clip.length)));
+    const double length = clip.length;
+    const float t = static_cast<float>(clip.loop ? LoopedClipTime(d, length, clip.inverseLength) : std::min(d, length));
     const TrackBinding& range = tracks_[static_cast<size_t>(c)];
     const size_t begin = static_cast<size_t>(range.node), fillsEnd = begin + static_cast<size_t>(range.track);
     const size_t end = static_cast<size_t>(tracks_[static_cast<size_t>(c) + 1].node);

@@ -34,4 +34,23 @@ inline double LoopedClipTime(double time, double length) {
     return time - q * length;
 }
 
+// The same to the bit, with 1 / length worked out ahead: a multiplication
+// instead of a division, on the path every sample of a looping clip waits
+// on. The product's rounding may put the quotient one pass off; the
+// remainder is then exact but one length out of [0, length), and one
+// exact addition or subtraction brings it back (both sides are multiples
+// of the finer of the two values' last bits, and the result needs no more
+// bits than a double has). Any other inverse gets the standard function.
+inline double LoopedClipTime(double time, double length, double inverseLength) {
+    if (!(time >= length)) return time;
+    const double q = std::floor(time * inverseLength);
+    if (!(q < 0x1p29)) return std::fmod(time, length);
+    double r = time - q * length;
+    if (r < 0.0)
+        r += length;
+    else if (r >= length)
+        r -= length;
+    return r >= 0.0 && r < length ? r : std::fmod(time, length);
+}
+
 }  // namespace platform

@@ -635,14 +635,23 @@ TEST(ClipTime, KeysAndLoopedTimesAreExactlyThoseOfTheStandardFunctions) {
                                2.0f, 7.77f, static_cast<float>(AnimationController::kMaxClipLength)}) {
         const double l = length;
         std::vector<double> times = {0.0, l * 0.5, l, 3.0 * l, 1e9 * l, 1e12};
-        for (double passes : {1.0, 2.0, 10.0, 12345.0, 1e6, 536870911.0, 536870912.0})
-            for (double t : {passes * l, std::nextafter(passes * l, 0.0), std::nextafter(passes * l, 1e300)})
+        std::vector<double> passes = {12345.0, 1e6, 536870911.0, 536870912.0};
+        // Every early pass: beside some of them a quotient worked out by the
+        // inverse falls a pass short.
+        for (int p = 1; p <= 4096; ++p) passes.push_back(p);
+        for (double pass : passes)
+            for (double t : {pass * l, std::nextafter(pass * l, 0.0), std::nextafter(pass * l, 1e300)})
                 times.push_back(t);
         for (int i = 0; i < 2000; ++i) times.push_back(seconds(random));
         for (double t : times) {
-            const double want = std::fmod(t, l), got = LoopedClipTime(t, l);
+            const double want = std::fmod(t, l), got = LoopedClipTime(t, l), quick = LoopedClipTime(t, l, 1.0 / l);
             ASSERT_EQ(std::memcmp(&want, &got, sizeof want), 0) << t << " in clips of " << l << ": " << got << " for " << want;
+            ASSERT_EQ(std::memcmp(&want, &quick, sizeof want), 0)
+                << t << " in clips of " << l << " by the inverse: " << quick << " for " << want;
         }
     }
     EXPECT_TRUE(std::isnan(LoopedClipTime(std::numeric_limits<double>::infinity(), 1.0)));
+    EXPECT_TRUE(std::isnan(LoopedClipTime(std::numeric_limits<double>::infinity(), 1.0, 1.0)));
+    // An inverse that is not the length's still gives the remainder.
+    EXPECT_EQ(LoopedClipTime(7.5, 2.0, 0.1), 1.5);
 }
