@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace platform {
@@ -43,8 +44,10 @@ inline double LoopedClipTime(double time, double length) {
 // bits than a double has). Any other inverse gets the standard function.
 inline double LoopedClipTime(double time, double length, double inverseLength) {
     if (!(time >= length)) return time;
-    const double q = std::floor(time * inverseLength);
-    if (!(q < 0x1p29)) return std::fmod(time, length);
+    const double x = time * inverseLength;
+    if (!(x >= 0.0 && x < 0x1p29)) return std::fmod(time, length);
+    // Not negative: the truncation is the floor, in two instructions.
+    const double q = static_cast<double>(static_cast<int64_t>(x));
     double r = time - q * length;
     if (r < 0.0)
         r += length;

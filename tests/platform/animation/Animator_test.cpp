@@ -654,4 +654,5 @@ TEST(ClipTime, KeysAndLoopedTimesAreExactlyThoseOfTheStandardFunctions) {
     EXPECT_TRUE(std::isnan(LoopedClipTime(std::numeric_limits<double>::infinity(), 1.0, 1.0)));
     // An inverse that is not the length's still gives the remainder.
     EXPECT_EQ(LoopedClipTime(7.5, 2.0, 0.1), 1.5);
+    EXPECT_EQ(LoopedClipTime(7.5, 2.0, -1e300), 1.5);
 }
