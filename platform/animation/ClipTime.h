@@ -23,25 +23,16 @@ inline size_t KeyAfter(const std::vector<float>& times, float t) {
     return after;
 }
 
-// std::fmod(time, length) for time >= 0 and a length that is a float's value.
-// A whole quotient q below 2^29 times a 24-bit length is exact in a double, so
-// (q + 1) * length is a double above time, at least one step of time's away:
-// the rounded quotient cannot reach q + 1, and time - q * length is the exact
-// remainder.
-inline double LoopedClipTime(double time, double length) {
-    if (!(time >= length)) return time;
-    const double q = std::floor(time / length);
-    if (!(q < 0x1p29)) return std::fmod(time, length);
-    return time - q * length;
-}
-
-// The same to the bit, with 1 / length worked out ahead: a multiplication
-// instead of a division, on the path every sample of a looping clip waits
-// on. The product's rounding may put the quotient one pass off; the
-// remainder is then exact but one length out of [0, length), and one
-// exact addition or subtraction brings it back (both sides are multiples
-// of the finer of the two values' last bits, and the result needs no more
-// bits than a double has). Any other inverse gets the standard function.
+// std::fmod(time, length) for time >= 0 and a length that is a float's value,
+// to the bit, with 1 / length worked out ahead: a multiplication instead of
+// a division, on the path every sample of a looping clip waits on. A whole
+// quotient q below 2^29 times a 24-bit length is exact in a double, and so
+// is time - q * length. The product's rounding may put the quotient one
+// pass off; the remainder is then exact but one length out of [0, length),
+// and one exact addition or subtraction brings it back (both sides are
+// multiples of the finer of the two values' last bits, and the result
+// needs no more bits than a double has). Any other inverse gets the
+// standard function.
 inline double LoopedClipTime(double time, double length, double inverseLength) {
     if (!(time >= length)) return time;
     const double x = time * inverseLength;
@@ -55,5 +46,8 @@ inline double LoopedClipTime(double time, double length, double inverseLength) {
         r -= length;
     return r >= 0.0 && r < length ? r : std::fmod(time, length);
 }
+
+// The same, the inverse worked out here.
+inline double LoopedClipTime(double time, double length) { return LoopedClipTime(time, length, 1.0 / length); }
 
 }  // namespace platform

@@ -84,8 +84,7 @@ private:
     };
     static constexpr std::size_t kHeader = (sizeof(Chunk) + Step - 1) / Step * Step;
     static constexpr std::size_t HeaderBytes(std::size_t block) {
-        constexpr std::size_t line = kCacheLineBytes;
-        return block % line == 0 ? (kHeader + line - 1) / line * line : kHeader;
+        return block % kCacheLineBytes == 0 ? WholeCacheLines(kHeader) : kHeader;
     }
     static constexpr std::size_t BlockBytes(std::size_t c) { return (c + 1) * Step; }
 

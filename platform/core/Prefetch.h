@@ -10,6 +10,10 @@ namespace platform {
 // The processor's cache line: what a prefetch brings, and what the engine's
 // memory layouts that keep hot fields together are cut to.
 inline constexpr size_t kCacheLineBytes = 64;
+// bytes rounded up to whole cache lines.
+constexpr size_t WholeCacheLines(size_t bytes) {
+    return (bytes + kCacheLineBytes - 1) / kCacheLineBytes * kCacheLineBytes;
+}
 
 // Every cache line of the bytes [p, p + bytes); nothing for a null p. A
 // prefetch never faults, so p may be memory that is no longer in use.

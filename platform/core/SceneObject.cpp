@@ -11,12 +11,10 @@
 
 namespace platform {
 
-namespace {
-constexpr std::size_t WholeLines(std::size_t size) { return (size + kCacheLineBytes - 1) / kCacheLineBytes * kCacheLineBytes; }
-}  // namespace
-
-void* SceneObject::operator new(std::size_t size) { return Object::operator new(WholeLines(size)); }
-void SceneObject::operator delete(void* p, std::size_t size) noexcept { Object::operator delete(p, WholeLines(size)); }
+void* SceneObject::operator new(std::size_t size) { return Object::operator new(WholeCacheLines(size)); }
+void SceneObject::operator delete(void* p, std::size_t size) noexcept {
+    Object::operator delete(p, WholeCacheLines(size));
+}
 
 SceneObject::SceneObject(Runtime& runtime, std::string name) : node_(*this), runtime_(&runtime) {
     SetName(std::move(name));

@@ -8,6 +8,7 @@
 #include "platform/core/BlockLists.h"
 #include "platform/core/Component.h"
 #include "platform/core/KeptBlocks.h"
+#include "platform/core/Prefetch.h"
 
 using namespace platform;
 
@@ -67,8 +68,8 @@ TEST(KeptBlocks, ALargeSizeStartsWithFewBlocksAndGrowsAsASmallOneDoes) {
 namespace {
 // Chunks on cache lines, as the kept blocks' large-page regions give them.
 struct LineChunks {
-    static void* Allocate(std::size_t bytes) { return ::operator new(bytes, std::align_val_t{64}); }
-    static void Free(void* chunk, std::size_t) noexcept { ::operator delete(chunk, std::align_val_t{64}); }
+    static void* Allocate(std::size_t bytes) { return ::operator new(bytes, std::align_val_t{kCacheLineBytes}); }
+    static void Free(void* chunk, std::size_t) noexcept { ::operator delete(chunk, std::align_val_t{kCacheLineBytes}); }
 };
 }  // namespace
 
