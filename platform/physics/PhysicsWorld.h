@@ -35,6 +35,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/KeptAllocator.h"
+#include "platform/core/Prefetch.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Subsystem.h"
 #include "platform/physics/Collider.h"
@@ -120,8 +121,10 @@ private:
     // one per collider (side 0 is a's, side 1 is b's). A link names a record
     // and the side its list runs through (Link), so that taking a record out
     // only writes to its neighbours: it never waits to read which side of
-    // them is the collider's.
-    struct PairRecord {
+    // them is the collider's. A record fills one cache line of its own: a
+    // collider leaving a melee walks a hundred of them, one wait each,
+    // where most would otherwise straddle two lines.
+    struct alignas(kCacheLineBytes) PairRecord {
         uint64_t key = 0;  // (a's id << 32) | b's id
         Collider* a = nullptr;  // null while the slot is free
         Collider* b = nullptr;
@@ -138,6 +141,7 @@ private:
         int32_t next[2] = {-1, -1};  // links, -1: none
         int32_t prev[2] = {-1, -1};
     };
+    static_assert(sizeof(PairRecord) == kCacheLineBytes);
     static int32_t Link(int32_t slot, int side) { return slot * 2 + side; }
     static int32_t LinkSlot(int32_t link) { return link >> 1; }
     static int LinkSide(int32_t link) { return link & 1; }
