@@ -367,11 +367,25 @@ void PhysicsWorld::Remove(Collider& c) {
     // find their entries in it one by one.
     if (c.sensorIndex_ >= 0) {
         KeptVector<Sensed>& list = sensed_[static_cast<size_t>(c.sensorIndex_)];
-        for (const Sensed& e : list) {
-            if (marks_[e.partner] == kGoneMark)
+        // The records come in here, a few asked for ahead; once one has, ask
+        // for what ending it below reads and relinks: its partner and the
+        // partner's neighbouring records.
+        constexpr size_t kAhead = 8;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (i + kAhead < list.size()) __builtin_prefetch(&pairs_[static_cast<size_t>(list[i + kAhead].slot)]);
+            const Sensed& e = list[i];
+            if (marks_[e.partner] == kGoneMark) {
                 DropGone(e.partner);  // its pair has ended already
-            else
-                pairs_[static_cast<size_t>(e.slot)].sensed = false;
+                continue;
+            }
+            PairRecord& p = pairs_[static_cast<size_t>(e.slot)];
+            p.sensed = false;
+            const int other = p.a == &c ? 1 : 0;
+            const Collider* partner = other == 0 ? p.a : p.b;
+            __builtin_prefetch(&partner->callbacksMuted_);
+            __builtin_prefetch(&partner->firstPair_);
+            if (p.prev[other] >= 0) __builtin_prefetch(&pairs_[static_cast<size_t>(LinkSlot(p.prev[other]))]);
+            if (p.next[other] >= 0) __builtin_prefetch(&pairs_[static_cast<size_t>(LinkSlot(p.next[other]))]);
         }
         list.clear();
     }
