@@ -119,7 +119,12 @@ private:
     int dynamicIndex_ = -1;   // in the world's list of dynamic colliders
     int sensorIndex_ = -1;    // in the world's list of moving trigger spheres (no Bullet object)
     long dirtySlot_ = -1;     // in the world's list of colliders to sync
-    int32_t firstPair_ = -1;  // link to the head of this collider's list of touching pairs
+    // Links to the heads of this collider's lists of touching pairs; the
+    // slot of a pair's record picks its list (PhysicsWorld::ListOf). Apart,
+    // the lists are walked side by side when the collider leaves. Each runs
+    // newest first.
+    static constexpr int kPairLists = 4;
+    int32_t firstPair_[kPairLists] = {-1, -1, -1, -1};
     int pendingEvents_ = 0;   // undelivered events that name this collider
     PhysicsWorld* eventWorld_ = nullptr;  // where those events wait
     // A static collider disabled for a while keeps its Bullet object in the

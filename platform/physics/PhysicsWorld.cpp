@@ -123,7 +123,7 @@ PhysicsWorld::~PhysicsWorld() {
         c->dynamicIndex_ = -1;
         c->sensorIndex_ = -1;
         c->dirtySlot_ = -1;
-        c->firstPair_ = -1;
+        std::fill(std::begin(c->firstPair_), std::end(c->firstPair_), -1);
     }
     for (Event& e : events_) {
         if (e.a) e.a->eventWorld_ = nullptr;
@@ -383,7 +383,7 @@ void PhysicsWorld::Remove(Collider& c) {
             const int other = p.a == &c ? 1 : 0;
             const Collider* partner = other == 0 ? p.a : p.b;
             __builtin_prefetch(&partner->callbacksMuted_);
-            __builtin_prefetch(&partner->firstPair_);
+            __builtin_prefetch(&partner->firstPair_[0]);
             if (p.prev[other] >= 0) __builtin_prefetch(&pairs_[static_cast<size_t>(LinkSlot(p.prev[other]))]);
             if (p.next[other] >= 0) __builtin_prefetch(&pairs_[static_cast<size_t>(LinkSlot(p.next[other]))]);
         }
@@ -396,13 +396,18 @@ void PhysicsWorld::Remove(Collider& c) {
     const bool selfHears = !c.callbacksMuted_ &&
                            (!c.Owner().IsDestroyRequested() ||
                             (c.body_ && !c.bodyHere_ && !c.body_->Owner().IsDestroyRequested()));
-    for (int32_t link = c.firstPair_; link >= 0;) {
-        const int32_t s = LinkSlot(link);
-        const PairRecord& p = pairs_[static_cast<size_t>(s)];
-        const int32_t next = p.next[LinkSide(link)];
-        if (p.announced && (selfHears || !(p.a == &c ? p.b : p.a)->callbacksMuted_)) QueueEvent(p, false);
-        ReleasePair(s);
-        link = next;
+    if (c.sensorIndex_ >= 0) {
+        // One list, newest first, its records asked for above.
+        for (int32_t link = c.firstPair_[0]; link >= 0;) {
+            const int32_t s = LinkSlot(link);
+            const PairRecord& p = pairs_[static_cast<size_t>(s)];
+            const int32_t next = p.next[LinkSide(link)];
+            if (p.announced && (selfHears || !(p.a == &c ? p.b : p.a)->callbacksMuted_)) QueueEvent(p, false);
+            ReleasePair(s);
+            link = next;
+        }
+    } else {
+        EndPairsOfLeaving(c, selfHears);
     }
     const bool park = Parks(c);
     if (c.sensorIndex_ >= 0)
@@ -447,6 +452,53 @@ void PhysicsWorld::Remove(Collider& c) {
     // Pairs with a collider being removed cannot be read back later, so they
     // end now, from inside the disable.
     DeliverEvents(from);
+}
+
+// A fighter dying in a melee has a hundred pairs, and each hop along a list
+// waits on a record somewhere in memory: the collider's lists are walked
+// side by side, so that their waits overlap, asking ahead for each record's
+// partner and the partner's neighbouring records, which ending the pair
+// reads and relinks.
+void PhysicsWorld::EndPairsOfLeaving(Collider& c, bool selfHears) {
+    constexpr int kLists = Collider::kPairLists;
+    int32_t at[kLists];
+    std::copy(std::begin(c.firstPair_), std::end(c.firstPair_), at);
+    leaving_.clear();
+    for (bool more = true; more;) {
+        more = false;
+        for (int32_t& link : at) {
+            if (link < 0) continue;
+            const PairRecord& p = pairs_[static_cast<size_t>(LinkSlot(link))];
+            const int other = LinkSide(link) ^ 1;
+            const Collider* partner = other == 0 ? p.a : p.b;
+            __builtin_prefetch(&partner->callbacksMuted_);
+            __builtin_prefetch(&partner->firstPair_[0]);
+            if (p.prev[other] >= 0) __builtin_prefetch(&pairs_[static_cast<size_t>(LinkSlot(p.prev[other]))]);
+            if (p.next[other] >= 0) __builtin_prefetch(&pairs_[static_cast<size_t>(LinkSlot(p.next[other]))]);
+            leaving_.push_back(link);
+            link = p.next[LinkSide(link)];
+            more = true;
+        }
+    }
+    // Most pairs end in any order: quietly, and off the step's list of
+    // stamped pairs. Those that queue an end, or leave that list (whose
+    // order orders the step's ends), end as they began, newest first.
+    leavingInOrder_.clear();
+    for (const int32_t link : leaving_) {
+        const int32_t s = LinkSlot(link);
+        const PairRecord& p = pairs_[static_cast<size_t>(s)];
+        const bool heard = p.announced && (selfHears || !(p.a == &c ? p.b : p.a)->callbacksMuted_);
+        if (heard || p.stampedAt >= 0)
+            leavingInOrder_.emplace_back(p.born, s);
+        else
+            ReleasePair(s);
+    }
+    std::sort(leavingInOrder_.begin(), leavingInOrder_.end(), std::greater<>());
+    for (const auto& [born, s] : leavingInOrder_) {
+        const PairRecord& p = pairs_[static_cast<size_t>(s)];
+        if (p.announced && (selfHears || !(p.a == &c ? p.b : p.a)->callbacksMuted_)) QueueEvent(p, false);
+        ReleasePair(s);
+    }
 }
 
 void PhysicsWorld::MarkMoved(Collider& c) {
@@ -884,6 +936,7 @@ int32_t PhysicsWorld::NewPair(uint64_t key, Collider& a, Collider& b, bool sense
     p.b = &b;
     p.trigger = a.isTrigger_ || b.isTrigger_;
     p.sensed = sensed;
+    p.born = ++pairsBorn_;
     if (!sensed) {
         p.stampedAt = static_cast<int32_t>(stamped_.size());
         stamped_.push_back(slot);
@@ -891,10 +944,11 @@ int32_t PhysicsWorld::NewPair(uint64_t key, Collider& a, Collider& b, bool sense
     Collider* sides[2] = {&a, &b};
     for (int s = 0; s < 2; ++s) {
         Collider& c = *sides[s];
-        const int32_t head = c.firstPair_;
+        const int list = ListOf(c, slot);
+        const int32_t head = c.firstPair_[list];
         p.next[s] = head;
         if (head >= 0) pairs_[static_cast<size_t>(LinkSlot(head))].prev[LinkSide(head)] = Link(slot, s);
-        c.firstPair_ = Link(slot, s);
+        c.firstPair_[list] = Link(slot, s);
     }
     if (!sensed) {
         pairIndex_.Insert(key, slot);
@@ -929,7 +983,7 @@ void PhysicsWorld::ReleasePair(int32_t slot) {
         if (prev >= 0)
             pairs_[static_cast<size_t>(LinkSlot(prev))].next[LinkSide(prev)] = next;
         else
-            sides[s]->firstPair_ = next;
+            sides[s]->firstPair_[ListOf(*sides[s], slot)] = next;
         if (next >= 0) pairs_[static_cast<size_t>(LinkSlot(next))].prev[LinkSide(next)] = prev;
     }
     if (p.indexed) pairIndex_.Erase(p.key);

@@ -140,11 +140,18 @@ private:
         int32_t stampedAt = -1;  // in stamped_ (the pairs ended by stamp), or -1
         int32_t next[2] = {-1, -1};  // links, -1: none
         int32_t prev[2] = {-1, -1};
+        uint64_t born = 0;  // when it began, in the world's count of pairs
     };
     static_assert(sizeof(PairRecord) == kCacheLineBytes);
     static int32_t Link(int32_t slot, int side) { return slot * 2 + side; }
     static int32_t LinkSlot(int32_t link) { return link >> 1; }
     static int LinkSide(int32_t link) { return link & 1; }
+    // Which of a collider's lists a pair's record is in. A moving trigger
+    // sphere keeps one list: its own list of partners brings the records in
+    // when it leaves, and then that one list already runs newest first.
+    static int ListOf(const Collider& c, int32_t slot) {
+        return c.sensorIndex_ >= 0 ? 0 : slot & (Collider::kPairLists - 1);
+    }
     struct Event {
         uint64_t key;
         int32_t slot;  // the pair's record when queued (keys are never reused)
@@ -200,6 +207,9 @@ private:
     bool Unpark(Collider& c, const ColliderGeometry& keptGeometry, int group, int mask);
     void SpreadBounds(Collider& c);
     void CollectTouching();
+    // Ends the pairs of a collider that is leaving, other than a moving
+    // trigger sphere; queues the ends that are heard.
+    void EndPairsOfLeaving(Collider& c, bool selfHears);
     int32_t NewPair(uint64_t key, Collider& a, Collider& b, bool sensed);
     // A pair still on a sphere's list (its partner leaving) leaves its entry
     // there, to be dropped at the sphere's next pass (see kGoneMark).
@@ -274,6 +284,11 @@ private:
     uint32_t nextId_ = 1;
     std::vector<PairRecord> pairs_;  // slots
     std::vector<int32_t> freePairs_;
+    uint64_t pairsBorn_ = 0;
+    // Scratch of Remove: the leaving collider's pairs, and those of them
+    // whose ends must keep their order (when each began, and the slot).
+    std::vector<int32_t> leaving_;
+    std::vector<std::pair<uint64_t, int32_t>> leavingInOrder_;
     // The slots of the pairs that end when a step does not see them (all but
     // the spheres' pairs, which their lists end), so that the end of a step
     // looks at these alone.

@@ -377,6 +377,43 @@ TEST_F(PhysicsTest, DestroyingAnObjectWhileTouchingEndsItsPairsForTheSurvivor) {
     EXPECT_EQ(World().ColliderCount(), 1u);
 }
 
+// A collider with many pairs keeps them in several lists, which its leaving
+// walks side by side: the ends still come as one list would give them, the
+// last pair to begin ending first.
+TEST_F(PhysicsTest, ALeavingColliderEndsItsPairsNewestFirst) {
+    struct Case {
+        const char* mover;  // a Bullet object, or a moving trigger sphere with its own list
+        const char* box;    // what each partner box is
+        const char* ends;   // how the mover hears an end
+    };
+    for (const Case& c : {Case{R"({"type": "Platform.CapsuleCollider", "radius": 0.5, "height": 2})",
+                               R"({"type": "Platform.BoxCollider", "isTrigger": true})", "exit:"},
+                          Case{R"({"type": "Platform.SphereCollider", "radius": 1, "isTrigger": true})",
+                               R"({"type": "Platform.BoxCollider"})", "exit:"}}) {
+        std::string scene = std::string(R"({"name": "Mover", "components": [)") + c.mover +
+                            R"(, {"type": "Platform.RigidBody", "isKinematic": true}, {"type": "Test.Probe"}]})";
+        for (int i = 0; i < 11; ++i)
+            scene += R"(, {"name": "B)" + std::to_string(i) + R"(", "position": [0, )" + std::to_string(50 + 5 * i) +
+                     R"(, 0], "components": [)" + c.box + "]}";
+        Load(scene);
+        // One more partner each step, in an order apart from their ids.
+        std::vector<std::string> begun, ended;
+        for (const int i : {3, 0, 7, 10, 1, 9, 4, 2, 8, 6, 5}) {
+            Obj("B" + std::to_string(i)).Node().SetPosition({0.0f, 0.0f, 0.0f});
+            Step();
+            begun.push_back("B" + std::to_string(i));
+        }
+        ASSERT_EQ(World().PairCount(), begun.size()) << c.mover;
+        for (auto it = begun.rbegin(); it != begun.rend(); ++it) ended.push_back(c.ends + *it);
+        const size_t heardBefore = ProbeOf("Mover").heard.size();
+        Obj("Mover").FindComponent<Collider>()->SetEnabled(false);
+        const std::vector<std::string>& heard = ProbeOf("Mover").heard;
+        EXPECT_EQ(std::vector<std::string>(heard.begin() + static_cast<long>(heardBefore), heard.end()), ended)
+                << c.mover;
+        EXPECT_EQ(World().PairCount(), 0u) << c.mover;
+    }
+}
+
 TEST_F(PhysicsTest, RaycastReturnsTheNearestHitWithinReachOnTheMaskedLayers) {
     Load(R"({"name": "Near", "position": [0, 0, 5], "layer": 3, "components": [{"type": "Platform.BoxCollider"}]},
             {"name": "Far", "position": [0, 0, 10], "components": [{"type": "Platform.SphereCollider", "radius": 1}]},
