@@ -24,6 +24,8 @@ public:
     void Remove(Animator& a);
 
 private:
+    // From this many animators on, the update walk asks further ahead.
+    static constexpr size_t kFarAheadFrom = 400;
     std::vector<Animator*> animators_;
     bool updating_ = false;
     bool holes_ = false;

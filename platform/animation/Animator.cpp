@@ -703,24 +703,28 @@ size_t AnimationSystem::AnimatorCount() const {
 void AnimationSystem::OnLateFrame(float dt) {
     updating_ = true;
     // Animators and their bindings lie all over the heap: ask for an
-    // animator a few places on, and for the bindings of a nearer one (asked
-    // for earlier), while this one runs.
-    constexpr size_t kAhead = 4, kBindingsAhead = 2;
+    // animator a few places on, for the bindings of a nearer one (asked for
+    // earlier), and for the nodes of a nearer one still, while this one
+    // runs. A large crowd's animators no longer fit the second-level cache,
+    // and what they read comes from further out: there the walk asks twice
+    // as far ahead (nearer is better while they fit).
+    const bool far = animators_.size() > kFarAheadFrom;
+    const size_t ahead = far ? 8 : 4, bindingsAhead = far ? 4 : 2, nodesAhead = far ? 2 : 1;
     for (size_t i = 0; i < animators_.size(); ++i) {
-        if (i + kAhead < animators_.size())
-            if (const Animator* next = animators_[i + kAhead])
+        if (i + ahead < animators_.size())
+            if (const Animator* next = animators_[i + ahead])
                 PrefetchObject(next);
-        if (i + kBindingsAhead < animators_.size())
-            if (const Animator* next = animators_[i + kBindingsAhead]; next && !next->nodes_.empty()) {
+        if (i + bindingsAhead < animators_.size())
+            if (const Animator* next = animators_[i + bindingsAhead]; next && !next->nodes_.empty()) {
                 PrefetchBytes(next->nodes_.data(), next->nodes_.size() * sizeof(next->nodes_[0]));
                 PrefetchBytes(next->tracks_.data(), next->tracks_.size() * sizeof(next->tracks_[0]));
                 PrefetchBytes(next->values_.data(), next->values_.size() * sizeof(next->values_[0]));
             }
-        // The moved nodes of the next one (their bindings asked for earlier):
-        // the life token, and what posing the node touches. Addresses only:
-        // an object may be gone, nothing of it is read here.
-        if (i + 1 < animators_.size())
-            if (const Animator* next = animators_[i + 1])
+        // The moved nodes (their bindings asked for earlier): the life
+        // token, and what posing the node touches. Addresses only: an
+        // object may be gone, nothing of it is read here.
+        if (i + nodesAhead < animators_.size())
+            if (const Animator* next = animators_[i + nodesAhead])
                 for (const auto& nb : next->nodes_) {
                     __builtin_prefetch(nb.node.LifeRef().get());
                     if (const SceneObject* o = nb.node.Raw()) o->Node().PrefetchLocalPose();
