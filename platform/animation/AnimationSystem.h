@@ -24,7 +24,9 @@ public:
     void Remove(Animator& a);
 
 private:
-    // From this many animators on, the update walk asks further ahead.
+    // From this many animators on, the update walk asks further ahead: with
+    // their bindings and nodes, some 600 KB for a fighter's rig, more than
+    // a second-level cache holds.
     static constexpr size_t kFarAheadFrom = 400;
     std::vector<Animator*> animators_;
     bool updating_ = false;

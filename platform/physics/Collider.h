@@ -119,10 +119,10 @@ private:
     int dynamicIndex_ = -1;   // in the world's list of dynamic colliders
     int sensorIndex_ = -1;    // in the world's list of moving trigger spheres (no Bullet object)
     long dirtySlot_ = -1;     // in the world's list of colliders to sync
-    // Links to the heads of this collider's lists of touching pairs; the
-    // slot of a pair's record picks its list (PhysicsWorld::ListOf). Apart,
-    // the lists are walked side by side when the collider leaves. Each runs
-    // newest first.
+    // Links to the heads of this collider's lists of touching pairs, each
+    // newest first; the slot of a pair's record picks its list
+    // (PhysicsWorld::ListOf; a moving trigger sphere uses the first alone).
+    // Several lists can be walked side by side when the collider leaves.
     static constexpr int kPairLists = 4;
     int32_t firstPair_[kPairLists] = {-1, -1, -1, -1};
     int pendingEvents_ = 0;   // undelivered events that name this collider

@@ -402,7 +402,7 @@ void PhysicsWorld::Remove(Collider& c) {
             const int32_t s = LinkSlot(link);
             const PairRecord& p = pairs_[static_cast<size_t>(s)];
             const int32_t next = p.next[LinkSide(link)];
-            if (p.announced && (selfHears || !(p.a == &c ? p.b : p.a)->callbacksMuted_)) QueueEvent(p, false);
+            if (EndHeard(p, c, selfHears)) QueueEvent(p, false);
             ReleasePair(s);
             link = next;
         }
@@ -487,8 +487,7 @@ void PhysicsWorld::EndPairsOfLeaving(Collider& c, bool selfHears) {
     for (const int32_t link : leaving_) {
         const int32_t s = LinkSlot(link);
         const PairRecord& p = pairs_[static_cast<size_t>(s)];
-        const bool heard = p.announced && (selfHears || !(p.a == &c ? p.b : p.a)->callbacksMuted_);
-        if (heard || p.stampedAt >= 0)
+        if (EndHeard(p, c, selfHears) || p.stampedAt >= 0)
             leavingInOrder_.emplace_back(p.born, s);
         else
             ReleasePair(s);
@@ -496,7 +495,7 @@ void PhysicsWorld::EndPairsOfLeaving(Collider& c, bool selfHears) {
     std::sort(leavingInOrder_.begin(), leavingInOrder_.end(), std::greater<>());
     for (const auto& [born, s] : leavingInOrder_) {
         const PairRecord& p = pairs_[static_cast<size_t>(s)];
-        if (p.announced && (selfHears || !(p.a == &c ? p.b : p.a)->callbacksMuted_)) QueueEvent(p, false);
+        if (EndHeard(p, c, selfHears)) QueueEvent(p, false);
         ReleasePair(s);
     }
 }

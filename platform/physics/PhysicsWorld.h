@@ -210,6 +210,11 @@ private:
     // Ends the pairs of a collider that is leaving, other than a moving
     // trigger sphere; queues the ends that are heard.
     void EndPairsOfLeaving(Collider& c, bool selfHears);
+    // Whether the end of a pair with a leaving collider c is heard: its
+    // begin was, and c's side hears (selfHears) or the partner is unmuted.
+    static bool EndHeard(const PairRecord& p, const Collider& c, bool selfHears) {
+        return p.announced && (selfHears || !(p.a == &c ? p.b : p.a)->callbacksMuted_);
+    }
     int32_t NewPair(uint64_t key, Collider& a, Collider& b, bool sensed);
     // A pair still on a sphere's list (its partner leaving) leaves its entry
     // there, to be dropped at the sphere's next pass (see kGoneMark).

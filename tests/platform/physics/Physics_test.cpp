@@ -382,14 +382,13 @@ TEST_F(PhysicsTest, DestroyingAnObjectWhileTouchingEndsItsPairsForTheSurvivor) {
 // last pair to begin ending first.
 TEST_F(PhysicsTest, ALeavingColliderEndsItsPairsNewestFirst) {
     struct Case {
-        const char* mover;  // a Bullet object, or a moving trigger sphere with its own list
-        const char* box;    // what each partner box is
-        const char* ends;   // how the mover hears an end
+        const char* mover;  // a Bullet object, or a moving trigger sphere with its one list
+        const char* box;    // each partner, a trigger where the mover is not
     };
     for (const Case& c : {Case{R"({"type": "Platform.CapsuleCollider", "radius": 0.5, "height": 2})",
-                               R"({"type": "Platform.BoxCollider", "isTrigger": true})", "exit:"},
+                               R"({"type": "Platform.BoxCollider", "isTrigger": true})"},
                           Case{R"({"type": "Platform.SphereCollider", "radius": 1, "isTrigger": true})",
-                               R"({"type": "Platform.BoxCollider"})", "exit:"}}) {
+                               R"({"type": "Platform.BoxCollider"})"}}) {
         std::string scene = std::string(R"({"name": "Mover", "components": [)") + c.mover +
                             R"(, {"type": "Platform.RigidBody", "isKinematic": true}, {"type": "Test.Probe"}]})";
         for (int i = 0; i < 11; ++i)
@@ -404,7 +403,7 @@ TEST_F(PhysicsTest, ALeavingColliderEndsItsPairsNewestFirst) {
             begun.push_back("B" + std::to_string(i));
         }
         ASSERT_EQ(World().PairCount(), begun.size()) << c.mover;
-        for (auto it = begun.rbegin(); it != begun.rend(); ++it) ended.push_back(c.ends + *it);
+        for (auto it = begun.rbegin(); it != begun.rend(); ++it) ended.push_back("exit:" + *it);
         const size_t heardBefore = ProbeOf("Mover").heard.size();
         Obj("Mover").FindComponent<Collider>()->SetEnabled(false);
         const std::vector<std::string>& heard = ProbeOf("Mover").heard;
