@@ -7,6 +7,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/ForEachOfCopy.h"
 #include "platform/core/PointerRecorder.h"
+#include "platform/core/Prefetch.h"
 #include "platform/core/JsonFile.h"
 #include "platform/core/LoadContext.h"
 #include "platform/core/ObjectBuilder.h"
@@ -408,6 +409,9 @@ void Runtime::DestroyObjectNow(SceneObject& o, bool detachFromParent) {
     if (!o.IsAlive()) return;
     if (o.pooledFrom_ && !tearingDown_ && !unloadingScene_ && pool_->Park(o)) return;
     o.MarkDestroyRequested();
+    // Its components lie all over the heap, and each is read below in turn:
+    // ask for their first lines now, while the children go first.
+    for (const auto& c : o.components_) PrefetchBytes(c.get(), 2 * kCacheLineBytes);
     // Children first. Index walk, repeated while it finds a live child: a
     // moment may add or move children meanwhile, and every child still
     // attached is freed with this object.
