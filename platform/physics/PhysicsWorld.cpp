@@ -380,12 +380,7 @@ void PhysicsWorld::Remove(Collider& c) {
             }
             PairRecord& p = pairs_[static_cast<size_t>(e.slot)];
             p.sensed = false;
-            const int other = p.a == &c ? 1 : 0;
-            const Collider* partner = other == 0 ? p.a : p.b;
-            __builtin_prefetch(&partner->callbacksMuted_);
-            __builtin_prefetch(&partner->firstPair_[0]);
-            if (p.prev[other] >= 0) __builtin_prefetch(&pairs_[static_cast<size_t>(LinkSlot(p.prev[other]))]);
-            if (p.next[other] >= 0) __builtin_prefetch(&pairs_[static_cast<size_t>(LinkSlot(p.next[other]))]);
+            PrefetchPartnerSide(p, p.a == &c ? 1 : 0);
         }
         list.clear();
     }
@@ -469,12 +464,7 @@ void PhysicsWorld::EndPairsOfLeaving(Collider& c, bool selfHears) {
         for (int32_t& link : at) {
             if (link < 0) continue;
             const PairRecord& p = pairs_[static_cast<size_t>(LinkSlot(link))];
-            const int other = LinkSide(link) ^ 1;
-            const Collider* partner = other == 0 ? p.a : p.b;
-            __builtin_prefetch(&partner->callbacksMuted_);
-            __builtin_prefetch(&partner->firstPair_[0]);
-            if (p.prev[other] >= 0) __builtin_prefetch(&pairs_[static_cast<size_t>(LinkSlot(p.prev[other]))]);
-            if (p.next[other] >= 0) __builtin_prefetch(&pairs_[static_cast<size_t>(LinkSlot(p.next[other]))]);
+            PrefetchPartnerSide(p, LinkSide(link) ^ 1);
             leaving_.push_back(link);
             link = p.next[LinkSide(link)];
             more = true;

@@ -207,6 +207,17 @@ private:
     bool Unpark(Collider& c, const ColliderGeometry& keptGeometry, int group, int mask);
     void SpreadBounds(Collider& c);
     void CollectTouching();
+    // Asks ahead for what ending the pair reads and relinks on the partner's
+    // side (0: a's, 1: b's): the partner, and its neighbouring records there.
+    // Addresses only. Always inlined, as a call that only prefetches is
+    // dropped (Prefetch.h).
+    [[gnu::always_inline]] void PrefetchPartnerSide(const PairRecord& p, int side) const {
+        const Collider* partner = side == 0 ? p.a : p.b;
+        __builtin_prefetch(&partner->callbacksMuted_);
+        __builtin_prefetch(&partner->firstPair_[0]);
+        if (p.prev[side] >= 0) __builtin_prefetch(&pairs_[static_cast<size_t>(LinkSlot(p.prev[side]))]);
+        if (p.next[side] >= 0) __builtin_prefetch(&pairs_[static_cast<size_t>(LinkSlot(p.next[side]))]);
+    }
     // Ends the pairs of a collider that is leaving, other than a moving
     // trigger sphere; queues the ends that are heard.
     void EndPairsOfLeaving(Collider& c, bool selfHears);
