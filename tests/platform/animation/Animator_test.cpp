@@ -167,6 +167,14 @@ TEST_F(AnimatorTest, AnyStateTransitionsLeaveEveryStateAndCrossFade) {
     EXPECT_TRUE(In("Victory"));
     EXPECT_EQ(StateLog().back(), "run.exit");
     EXPECT_NEAR(Body().LocalScale().x, 2.0f, 1e-4f);
+
+    // An any-state transition never leaves the state it leads to.
+    const size_t entered = StateLog().size();
+    Anim().SetTrigger("Victory");
+    Frames(2);
+    EXPECT_TRUE(In("Victory"));
+    EXPECT_FALSE(Anim().IsInTransition());
+    EXPECT_EQ(StateLog().size(), entered);
 }
 
 TEST_F(AnimatorTest, IntConditionsAndStatesWithoutClips) {
