@@ -448,18 +448,6 @@ void AnimationController::ReadJson(const json& j, LoadContext& ctx) {
         }
     }
 
-    // What an animator tries each update: the any-state transitions into
-    // another state, and the state's own.
-    for (size_t i = 0; i < c.states_.size(); ++i) {
-        AnimatorStateDef& def = c.states_[i];
-        const int state = static_cast<int>(i);
-        for (size_t k = 0; k < c.transitions_.size(); ++k) {
-            const AnimatorTransition& t = c.transitions_[k];
-            if (t.from == state || (t.from < 0 && t.to != state)) def.leaving.push_back(static_cast<int>(k));
-        }
-        def.hasEvents = def.clip >= 0 && !c.clips_[static_cast<size_t>(def.clip)].events.empty();
-    }
-
     parameters_ = std::move(c.parameters_);
     eventMethods_ = std::move(c.eventMethods_);
     states_ = std::move(c.states_);

@@ -151,11 +151,6 @@ struct AnimatorStateDef {
         nlohmann::json fields;
     };
     std::vector<Script> scripts;
-    // Worked out by the loader: the transitions that may leave this state
-    // (indices into Transitions(), in the order they are tried), and whether
-    // its clip has events.
-    std::vector<int> leaving;
-    bool hasEvents = false;
 };
 
 class AnimationController : public Asset {

@@ -515,19 +515,14 @@ void Animator::Update(float dt) {
     const bool fresh = fresh_;
     fresh_ = false;
     time_ += dt * StateSpeed(current_);
-    const auto& states = controller_->States();
-    // Only outside code stops the guard, and only events run some here.
-    if (states[static_cast<size_t>(current_)].hasEvents && (!FireEvents(current_, t0, time_, fresh) || guard.Stopped()))
-        return;
+    if (!FireEvents(current_, t0, time_, fresh) || guard.Stopped()) return;
 
     if (next_ >= 0) {
         const double n0 = nextTime_;
         const bool nextFresh = nextFresh_;
         nextFresh_ = false;
         nextTime_ += dt * StateSpeed(next_);
-        if (states[static_cast<size_t>(next_)].hasEvents &&
-            (!FireEvents(next_, n0, nextTime_, nextFresh) || guard.Stopped()))
-            return;
+        if (!FireEvents(next_, n0, nextTime_, nextFresh) || guard.Stopped()) return;
         fadeElapsed_ += dt;
         if (fadeElapsed_ >= fadeDuration_) {
             const int leaving = current_;
@@ -539,13 +534,14 @@ void Animator::Update(float dt) {
             if (guard.Stopped()) return;
         }
     } else {
+        const auto& states = controller_->States();
         const AnimatorStateDef& cur = states[static_cast<size_t>(current_)];
         const AnimationClip* clip = cur.clip >= 0 ? &controller_->Clips()[static_cast<size_t>(cur.clip)] : nullptr;
         const double length = clip ? clip->length : 1.0;
         const double norm0 = t0 / length, norm1 = time_ / length;
-        const auto& transitions = controller_->Transitions();
-        for (const int leaving : cur.leaving) {
-            const AnimatorTransition& t = transitions[static_cast<size_t>(leaving)];
+        for (const AnimatorTransition& t : controller_->Transitions()) {
+            if (t.from >= 0 && t.from != current_) continue;
+            if (t.from < 0 && t.to == current_) continue;
             if (t.hasExitTime) {
                 bool reached;
                 if (clip && clip->loop && t.exitTime < 1.0f) {
