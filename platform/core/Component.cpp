@@ -15,6 +15,13 @@ void Component::SetEnabled(bool enabled) {
     if (owner_ && owner_->IsLive()) owner_->GetRuntime().OnEnabledChanged(*this);
 }
 
+void Component::SetMomentIdle(FrameMoment moment, bool idle) {
+    const auto bit = static_cast<uint8_t>(moment);
+    const uint8_t was = idleMoments_;
+    idleMoments_ = static_cast<uint8_t>(idle ? was | bit : was & ~bit);
+    if (idleMoments_ != was && created_ && owner_) owner_->GetRuntime().OnMomentIdleChanged(*this);
+}
+
 std::string Component::TypeName() const {
     if (const TypeInfo* info = TypeRegistry::Instance().FindFor(*this)) return info->name;
     return typeid(*this).name();

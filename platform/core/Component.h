@@ -17,6 +17,7 @@ class SceneNode;
 class Runtime;
 class Collider;
 struct Contact;
+enum class FrameMoment : uint8_t;  // FrameMoments.h
 
 // Every moment a type may override (see FrameMoments.h).
 inline constexpr uint8_t kAllFrameMoments = 127;
@@ -37,6 +38,17 @@ public:
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
+
+    // A component whose physics-step or every-frame moment has nothing to
+    // do for a while (a state not entered, a mover without a target) can
+    // say so: that moment's walk then passes over it without reading it.
+    // Most of a crowd's components wait most of the time, and reading each
+    // of them, all over the heap, is what their walks cost. The component
+    // must say false again before the moment has work; false, the default,
+    // is never wrong. Taken over when the component is created, so it may
+    // be said from the constructor on.
+    void SetMomentIdle(FrameMoment moment, bool idle);
+    bool IsMomentIdle(FrameMoment moment) const { return (idleMoments_ & static_cast<uint8_t>(moment)) != 0; }
     // Enabled, on an object active in the hierarchy, and enabled-moment sent.
     bool IsActiveAndEnabled() const { return enabledNotified_; }
 
@@ -86,8 +98,9 @@ private:
     // type is known, all of them.
     uint8_t frameMoments_ = kAllFrameMoments;
     bool frameMomentsKnown_ = false;
+    uint8_t idleMoments_ = 0;  // FrameMoment bits (SetMomentIdle)
     // Slot in each of the runtime's component lists; -1 when not listed.
-    long listSlots_[4] = {-1, -1, -1, -1};
+    int32_t listSlots_[4] = {-1, -1, -1, -1};
 };
 
 }  // namespace platform

@@ -330,14 +330,33 @@ void Runtime::EnsureCreated(Component& c) {
     if (c.created_) return;
     c.created_ = true;
     auto list = [&](size_t which) {
-        c.listSlots_[which] = static_cast<long>(lists_[which].items.size());
-        lists_[which].items.push_back(&c);
+        ComponentListEntry& entry = lists_[which];
+        c.listSlots_[which] = static_cast<int32_t>(entry.items.size());
+        entry.items.push_back(&c);
+        entry.idle.push_back((c.idleMoments_ & IdleBitOf(which)) != 0);
     };
     list(AllCreated);
     if (HasFrameMoment(c.frameMoments_, FrameMoment::PhysicsStep)) list(PhysicsStepList);
     if (HasFrameMoment(c.frameMoments_, FrameMoment::Frame)) list(FrameList);
     if (HasFrameMoment(c.frameMoments_, FrameMoment::Gui)) list(GuiList);
     Invoke(c, "OnCreate", [&] { c.OnCreate(); });
+}
+
+uint8_t Runtime::IdleBitOf(size_t list) {
+    switch (list) {
+        case PhysicsStepList: return static_cast<uint8_t>(FrameMoment::PhysicsStep);
+        case FrameList: return static_cast<uint8_t>(FrameMoment::Frame);
+        case GuiList: return static_cast<uint8_t>(FrameMoment::Gui);
+        default: return 0;
+    }
+}
+
+void Runtime::OnMomentIdleChanged(Component& c) {
+    for (size_t which = PhysicsStepList; which < ListCount; ++which) {
+        const int32_t slot = c.listSlots_[which];
+        if (slot < 0) continue;
+        lists_[which].idle[static_cast<size_t>(slot)] = (c.idleMoments_ & IdleBitOf(which)) != 0;
+    }
 }
 
 void Runtime::NotifyEnable(Component& c) {
@@ -381,7 +400,7 @@ void Runtime::OnEnabledChanged(Component& c) {
 
 void Runtime::UnlistComponent(Component& c) {
     for (size_t which = 0; which < ListCount; ++which) {
-        const long slot = c.listSlots_[which];
+        const int32_t slot = c.listSlots_[which];
         auto& items = lists_[which].items;
         if (slot >= 0 && static_cast<size_t>(slot) < items.size() && items[static_cast<size_t>(slot)] == &c) {
             items[static_cast<size_t>(slot)] = nullptr;
@@ -520,23 +539,26 @@ void Runtime::CompactComponentLists() {
         for (size_t r = list.firstHole; r < list.items.size(); ++r) {
             Component* c = list.items[r];
             if (!c) continue;
-            c->listSlots_[which] = static_cast<long>(w);
+            c->listSlots_[which] = static_cast<int32_t>(w);
+            list.idle[w] = list.idle[r];
             list.items[w++] = c;
         }
         list.items.resize(w);
+        list.idle.resize(w);
         list.holes = 0;
         list.firstHole = 0;
     }
 }
 
 // Calls a moment on the started, enabled components of one list, in creation
-// order. Components created meanwhile join the list's end and wait for the
+// order, passing over those that said the moment is idle without reading
+// them. Components created meanwhile join the list's end and wait for the
 // next pass.
 template <class F>
 void Runtime::ForEachListed(size_t list, const char* moment, F&& call) {
-    auto& items = lists_[list].items;
-    const size_t n = items.size();
-    // Components lie all over the heap: ask for one a few places on while
+    ComponentListEntry& entry = lists_[list];
+    const size_t n = entry.items.size();
+    // Components lie all over the heap: ask for one a few visits on while
     // this one runs. Every-frame moments mostly move or turn their own node
     // (a label facing the camera, a fighter stepping to its target), so on
     // that list the walk asks further on for the component and, once it
@@ -547,13 +569,36 @@ void Runtime::ForEachListed(size_t list, const char* moment, F&& call) {
     const bool nodes = list == FrameList;
     const size_t ahead = nodes ? 8 : 4;
     constexpr size_t kNodeAhead = 4;
+    // The slots of the next visits (not idle when the scan passed them), in
+    // order: `ahead` of them beyond the current slot are asked for. A slot
+    // that turns idle or busy meanwhile is still read as it is when the
+    // walk reaches it; the asking ahead is only a little off for it.
+    constexpr size_t kRing = 8;
+    static_assert((kRing & (kRing - 1)) == 0);
+    size_t ring[kRing];
+    size_t head = 0, queued = 0, scan = 0, nodesFrom = 0;
     for (size_t i = 0; i < n; ++i) {
-        if (i + ahead < n)
-            if (const Component* next = items[i + ahead]) __builtin_prefetch(next);
-        if (nodes && i + kNodeAhead < n)
-            if (const Component* next = items[i + kNodeAhead]; next && next->owner_)
-                next->owner_->Node().PrefetchLocalPose();
-        Component* c = items[i];
+        while (queued > 0 && ring[head] <= i) {
+            head = (head + 1) & (kRing - 1);
+            --queued;
+        }
+        if (scan <= i) scan = i + 1;
+        for (; queued < ahead && scan < n; ++scan) {
+            if (entry.idle[scan]) continue;
+            if (const Component* next = entry.items[scan]) {
+                __builtin_prefetch(next);
+                ring[(head + queued++) & (kRing - 1)] = scan;
+            }
+        }
+        if (nodes && queued >= kNodeAhead) {
+            const size_t s = ring[(head + kNodeAhead - 1) & (kRing - 1)];
+            if (s >= nodesFrom) {
+                nodesFrom = s + 1;
+                if (const Component* next = entry.items[s]; next && next->owner_) next->owner_->Node().PrefetchLocalPose();
+            }
+        }
+        if (entry.idle[i]) continue;
+        Component* c = entry.items[i];
         if (c && c->started_ && c->enabledNotified_) Invoke(*c, moment, [&] { call(*c); });
     }
 }

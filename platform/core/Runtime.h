@@ -199,6 +199,7 @@ public:
     void OnComponentAttached(Component& c);
     void OnActiveChanged(SceneObject& o);
     void OnEnabledChanged(Component& c);
+    void OnMomentIdleChanged(Component& c);
     // Moves built objects into a scene and activates them in order.
     void Adopt(KeptVector<std::unique_ptr<SceneObject>> objects, const KeptVector<SceneObject*>& roots,
                Scene& scene, SceneObject* parent);
@@ -255,9 +256,15 @@ private:
     // hole on, so a death costs no walk over every component.
     struct ComponentListEntry {
         std::vector<Component*> items;
+        // Beside each item: whether its component said this list's moment
+        // is idle (Component::SetMomentIdle), so a walk passes over it
+        // without reading it.
+        std::vector<uint8_t> idle;
         size_t holes = 0;
         size_t firstHole = 0;  // lowest slot holding a hole (while holes > 0)
     };
+    // The moment of each list a component may say is idle; 0 for none.
+    static uint8_t IdleBitOf(size_t list);
     ComponentListEntry lists_[ListCount];
     // Destroyed subtrees (roots of them) still to be freed.
     std::vector<SceneObject*> freeQueue_;

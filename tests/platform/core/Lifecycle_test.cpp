@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "CoreFixture.h"
+#include "platform/core/FrameMoments.h"
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
@@ -260,14 +261,19 @@ TEST_F(Lifecycle, EveryFrameMomentsKeepCreationOrderThroughLongChurnOfDeathsAndB
     // exactly the live components in creation order, and a component moved
     // by an earlier closing is still taken out when it dies.
     LoadJson(R"({"objects": []})");
+    // Every third component also says its moment is idle, and each frame one
+    // of them changes its mind: the saying stays with its component through
+    // the closings.
     std::vector<std::pair<platform::Ref<platform::SceneObject>, std::string>> live;
     int made = 0;
     auto add = [&] {
         auto& o = Rt().CreateObject("o" + std::to_string(made));
         auto& c = o.AddComponent<FrameOnly>();
-        c.label = "o" + std::to_string(made++);
+        c.label = "o" + std::to_string(made);
+        c.SetMomentIdle(platform::FrameMoment::Frame, made++ % 3 == 0);
         live.emplace_back(platform::Ref<platform::SceneObject>(&o), c.label);
     };
+    auto frameOf = [](const platform::Ref<platform::SceneObject>& o) { return o->FindComponent<FrameOnly>(); };
     for (int i = 0; i < 40; ++i) add();
     Frame();
     uint32_t lcg = 12345;
@@ -281,13 +287,67 @@ TEST_F(Lifecycle, EveryFrameMomentsKeepCreationOrderThroughLongChurnOfDeathsAndB
             live.erase(live.begin() + static_cast<long>(at));
         }
         for (size_t k = 0; k < (lcg >> 20) % 3; ++k) add();
+        FrameOnly* changing = frameOf(live[(lcg >> 4) % live.size()].first);
+        changing->SetMomentIdle(platform::FrameMoment::Frame, !changing->IsMomentIdle(platform::FrameMoment::Frame));
         Frame();  // deaths leave at its end; births start in it
         Take();
         Frame();
         std::vector<std::string> expected;
-        for (const auto& [o, label] : live) expected.push_back(label + ".frame");
+        for (const auto& [o, label] : live)
+            if (!frameOf(o)->IsMomentIdle(platform::FrameMoment::Frame)) expected.push_back(label + ".frame");
         ASSERT_THAT(Take(), ElementsAreArray(expected)) << "frame " << f;
     }
+}
+
+namespace {
+
+// Says from its constructor that its moments are idle.
+struct Sleeper : StepAndGui {
+    Sleeper() {
+        SetMomentIdle(platform::FrameMoment::PhysicsStep, true);
+        SetMomentIdle(platform::FrameMoment::Gui, true);
+    }
+};
+// Wakes another component's physics step from its own.
+struct Waker : StepAndGui {
+    platform::Component* wakes = nullptr;
+    void OnPhysicsStep() override {
+        StepAndGui::OnPhysicsStep();
+        if (wakes) wakes->SetMomentIdle(platform::FrameMoment::PhysicsStep, false);
+    }
+};
+
+}  // namespace
+
+TEST_F(Lifecycle, AMomentSaidIdleIsPassedOverUntilSaidBusyAgainAlsoLaterInTheSameWalk) {
+    Rt().GetTime().SetFixedDeltaTime(1.0f / 60.0f);  // one physics step per frame
+    LoadJson(R"({"objects": [{"name": "A"}]})");
+    auto* a = Rt().FindObjectByName("A");
+    auto& early = a->AddComponent<Sleeper>();
+    early.label = "early";
+    auto& waker = a->AddComponent<Waker>();
+    waker.label = "waker";
+    auto& late = a->AddComponent<Sleeper>();
+    late.label = "late";
+    auto& busy = a->AddComponent<StepAndGui>();
+    busy.label = "busy";
+    Frame();
+    Take();
+    // Nobody wakes yet: the sleepers' steps and GUI passes are passed over.
+    Frame();
+    EXPECT_THAT(Take(), ElementsAre("waker.step", "busy.step", "waker.gui", "busy.gui"));
+    // Woken during the walk, a later component runs in that walk; an earlier
+    // one from the next. The GUI pass is idle on its own.
+    waker.wakes = &late;
+    Frame();
+    EXPECT_THAT(Take(), ElementsAre("waker.step", "late.step", "busy.step", "waker.gui", "busy.gui"));
+    waker.wakes = &early;
+    Frame();
+    EXPECT_THAT(Take(), ElementsAre("waker.step", "late.step", "busy.step", "waker.gui", "busy.gui"));
+    Frame();
+    EXPECT_THAT(Take(), ElementsAre("early.step", "waker.step", "late.step", "busy.step", "waker.gui", "busy.gui"));
+    EXPECT_TRUE(late.IsMomentIdle(platform::FrameMoment::Gui));
+    EXPECT_FALSE(late.IsMomentIdle(platform::FrameMoment::PhysicsStep));
 }
 
 // ---- mass destruction -----------------------------------------------------

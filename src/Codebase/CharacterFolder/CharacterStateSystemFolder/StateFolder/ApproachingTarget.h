@@ -4,6 +4,7 @@
 // moves up to it every frame outside the attack animation.
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/FrameMoments.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeBuilder.h"
@@ -18,8 +19,17 @@ class ApproachingTarget : public platform::Behaviour {
 public:
     static void Describe(platform::TypeBuilder<ApproachingTarget>& t);
 
-    void SetTarget(platform::Ref<platform::SceneObject> target) { _target = std::move(target); }
-    void Stop() { _target = nullptr; }
+    // The frame has work only with a target.
+    ApproachingTarget() { SetMomentIdle(platform::FrameMoment::Frame, true); }
+
+    void SetTarget(platform::Ref<platform::SceneObject> target) {
+        _target = std::move(target);
+        SetMomentIdle(platform::FrameMoment::Frame, !_target);
+    }
+    void Stop() {
+        _target = nullptr;
+        SetMomentIdle(platform::FrameMoment::Frame, true);
+    }
     // The target is at least the reach away, or missing.
     bool OutOfRange() const { return TargetOutOfRange(); }
     bool TargetOutOfRange() const;

@@ -7,6 +7,7 @@
 #include "Codebase/CharacterFolder/CharacterStateSystemFolder/FinderFolder/IFinder.h"
 #include "Codebase/CharacterFolder/CharacterStateSystemFolder/StateFolder/ApproachingTarget.h"
 #include "Codebase/CharacterFolder/CharacterStateSystemFolder/StateFolder/MoveToTargetState.h"
+#include "platform/core/FrameMoments.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace Codebase::CharacterFolder::CharacterStateSystemFolder::StateFolder {
@@ -18,7 +19,10 @@ void BattleState::Describe(platform::TypeBuilder<BattleState>& t) {
             .Field("_approachingTarget", &BattleState::_approachingTarget);
 }
 
-BattleState::BattleState() : _isTarget(std::make_shared<Combat::IsTarget>()) {}
+BattleState::BattleState() : _isTarget(std::make_shared<Combat::IsTarget>()) { UpdateIdle(); }
+
+// The physics step has work while fighting or answering a swing.
+void BattleState::UpdateIdle() { SetMomentIdle(platform::FrameMoment::PhysicsStep, !_active && !_answerProvider); }
 
 void BattleState::OnCreate() {
     FinderFolder::IFinder* finder = Owner().FindComponentInAncestors<FinderFolder::IFinder>();
@@ -73,10 +77,12 @@ void BattleState::StartState() {
     _finder->StopCheck();
     _moveToTargetState->StopState();
     _active = true;
+    UpdateIdle();
 }
 
 void BattleState::StopState() {
     _active = false;
+    UpdateIdle();
     if (_currentTarget) _currentTarget->Release();
     _currentTarget.reset();
     _finder->StartCheck();
@@ -91,6 +97,7 @@ void BattleState::OnTargeted(platform::SceneObject* /*target*/) {
     DropAnswerSubscription();
     CharacterAnimator& animator = *_character->Root()->Animator();
     _answerProvider = animator.EventProvider();
+    UpdateIdle();
     if (_answerProvider) _answerProvider->Attacked().Subscribe(this, &BattleState::OnAttacked);
     _moveToTargetState->StopState();
     animator.PlayAttack();
@@ -104,6 +111,7 @@ void BattleState::OnAttacked() {
 void BattleState::DropAnswerSubscription() {
     if (_answerProvider) _answerProvider->Attacked().Unsubscribe(this, &BattleState::OnAttacked);
     _answerProvider = nullptr;
+    UpdateIdle();
 }
 
 void BattleState::OnPhysicsStep() {

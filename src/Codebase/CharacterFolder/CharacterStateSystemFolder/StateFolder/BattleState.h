@@ -69,6 +69,7 @@ private:
     void StartWaiteAttack();
     void OnEndAttack();
     platform::Routine WaiteAttackRoutine();
+    void UpdateIdle();
     void DropAnswerSubscription();
 
     platform::Ref<MoveToTargetState> _moveToTargetState;

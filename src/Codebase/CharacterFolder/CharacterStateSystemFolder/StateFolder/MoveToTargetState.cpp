@@ -3,6 +3,7 @@
 #include "Codebase/CharacterFolder/CharacterAnimator.h"
 #include "Codebase/CharacterFolder/CharacterMover/CharacterNavMeshMover.h"
 #include "Codebase/CharacterFolder/CharacterRoot.h"
+#include "platform/core/FrameMoments.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace Codebase::CharacterFolder::CharacterStateSystemFolder::StateFolder {
@@ -11,13 +12,18 @@ void MoveToTargetState::Describe(platform::TypeBuilder<MoveToTargetState>& t) {
     t.Field("_characterRoot", &MoveToTargetState::_characterRoot);
 }
 
+// The physics step has work only while the state is active.
+MoveToTargetState::MoveToTargetState() { SetMomentIdle(platform::FrameMoment::PhysicsStep, true); }
+
 void MoveToTargetState::StartState() {
     _isActive = true;
+    SetMomentIdle(platform::FrameMoment::PhysicsStep, false);
     _characterRoot->Mover()->MoveToTarget();
 }
 
 void MoveToTargetState::StopState() {
     _isActive = false;
+    SetMomentIdle(platform::FrameMoment::PhysicsStep, true);
     _characterRoot->Mover()->Stop();
 }
 

@@ -15,6 +15,7 @@ namespace Codebase::CharacterFolder::CharacterStateSystemFolder::StateFolder {
 
 class MoveToTargetState : public CharacterState {
 public:
+    MoveToTargetState();
     static void Describe(platform::TypeBuilder<MoveToTargetState>& t);
 
     void StartState() override;
