@@ -39,8 +39,8 @@ public:
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
 
-    // A component whose physics-step or every-frame moment has nothing to
-    // do for a while (a state not entered, a mover without a target) can
+    // A component whose physics-step, every-frame or GUI moment has nothing
+    // to do for a while (a state not entered, a mover without a target) can
     // say so: that moment's walk then passes over it without reading it.
     // Most of a crowd's components wait most of the time, and reading each
     // of them, all over the heap, is what their walks cost. The component
