@@ -7,15 +7,18 @@
 #   bash tools/bench_pairs.sh BEFORE AFTER                      6 pairs of battle_bench at N = 1,000
 #   bash tools/bench_pairs.sh BEFORE AFTER 10 'BM_Battle/500/'  10 pairs at N = 500
 # BEFORE and AFTER are benchmark executables (copies of build/bench/bench/*_bench
-# from the two trees). Environment: PAIR_CORES (default "2 9"): the two cores;
-# PAIR_COUNTERS: the counters compared (default: the battle's game-side ones).
+# from the two trees). Environment: PAIR_CORES (default: the second and the
+# last core): the two cores; PAIR_COUNTERS: the counters compared (default:
+# the battle's game-side ones).
 set -euo pipefail
 [ $# -ge 2 ] || { sed -n '2,12p' "$0" >&2; exit 2; }
 before=$1
 after=$2
 pairs=${3:-6}
 filter=${4:-BM_Battle/1000/}
-read -r core_a core_b <<< "${PAIR_CORES:-2 9}"
+cores=$(nproc)
+read -r core_a core_b <<< "${PAIR_CORES:-$((cores > 2 ? 1 : 0)) $((cores - 1))}"
+[ "$core_a" != "$core_b" ] || echo "bench_pairs: both builds share core $core_a; their figures will be slower" >&2
 counters=${PAIR_COUNTERS:-game_ns_per_char moments_ns_per_char end_of_frame_ns_per_char animators_ns_per_char median_ms}
 for exe in "$before" "$after"; do
   [ -x "$exe" ] || { echo "bench_pairs: '$exe' is not an executable" >&2; exit 2; }
@@ -26,10 +29,19 @@ mkdir -p "$work/tmp-before" "$work/tmp-after"
 for p in $(seq 1 "$pairs"); do
   if [ $((p % 2)) = 1 ]; then cb=$core_a; ca=$core_b; else cb=$core_b; ca=$core_a; fi
   TMPDIR="$work/tmp-before" taskset -c "$cb" "$before" --benchmark_filter="$filter" \
-    --benchmark_out="$work/before-$p.json" --benchmark_out_format=json > /dev/null 2>&1 &
+    --benchmark_out="$work/before-$p.json" --benchmark_out_format=json > "$work/before-$p.log" 2>&1 &
+  pid_before=$!
   TMPDIR="$work/tmp-after" taskset -c "$ca" "$after" --benchmark_filter="$filter" \
-    --benchmark_out="$work/after-$p.json" --benchmark_out_format=json > /dev/null 2>&1 &
-  wait
+    --benchmark_out="$work/after-$p.json" --benchmark_out_format=json > "$work/after-$p.log" 2>&1 &
+  pid_after=$!
+  for side in before after; do
+    pid_var="pid_$side"
+    if ! wait "${!pid_var}" || [ ! -s "$work/$side-$p.json" ]; then
+      echo "bench_pairs: the $side build failed in pair $p:" >&2
+      tail -5 "$work/$side-$p.log" >&2
+      exit 1
+    fi
+  done
   echo "bench_pairs: pair $p of $pairs done" >&2
 done
 python3 - "$work" "$pairs" $counters <<'PY'
