@@ -46,7 +46,8 @@ public:
     // of them, all over the heap, is what their walks cost. The component
     // must say false again before the moment has work; false, the default,
     // is never wrong. Taken over when the component is created, so it may
-    // be said from the constructor on.
+    // be said from the constructor on; a pooled copy handed out again gets
+    // its source's marks back, as it gets its fields.
     void SetMomentIdle(FrameMoment moment, bool idle);
     bool IsMomentIdle(FrameMoment moment) const { return (idleMoments_ & static_cast<uint8_t>(moment)) != 0; }
     // Enabled, on an object active in the hierarchy, and enabled-moment sent.

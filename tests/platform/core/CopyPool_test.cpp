@@ -4,6 +4,7 @@
 
 #include "CoreFixture.h"
 #include "platform/core/CopyPool.h"
+#include "platform/core/FrameMoments.h"
 
 using ::testing::ElementsAre;
 using namespace coretest;
@@ -50,6 +51,7 @@ TEST_F(Pool, ADestroyedCopyIsParkedAndHandedOutAgainAsItsSourceIs) {
     kid.Node().SetLocalPosition({7, 7, 7});
     kid.SetActive(false);
     copy.FindComponent<Recorder>()->SetEnabled(false);
+    rootRecorder->SetMomentIdle(platform::FrameMoment::Frame, true);
     Take();
 
     // Destroyed with its parent: parked, not freed; its moments say disabled.
@@ -84,6 +86,7 @@ TEST_F(Pool, ADestroyedCopyIsParkedAndHandedOutAgainAsItsSourceIs) {
     EXPECT_FLOAT_EQ(kid.Node().LocalPosition().y, 1.0f);
     EXPECT_EQ(rootRecorder->label, "root");
     EXPECT_TRUE(rootRecorder->Enabled());
+    EXPECT_FALSE(rootRecorder->IsMomentIdle(platform::FrameMoment::Frame));
     EXPECT_EQ(rootRecorder->partner.Get(), &kid) << "references into the copy point into it again";
     EXPECT_EQ(kid.FindComponent<Recorder>()->partner.Get(), &again);
     EXPECT_EQ(Rt().FindObjectByName("Pair"), &again);
