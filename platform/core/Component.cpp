@@ -17,9 +17,13 @@ void Component::SetEnabled(bool enabled) {
 
 void Component::SetMomentIdle(FrameMoment moment, bool idle) {
     const auto bit = static_cast<uint8_t>(moment);
-    const uint8_t was = idleMoments_;
-    idleMoments_ = static_cast<uint8_t>(idle ? was | bit : was & ~bit);
-    if (idleMoments_ != was && created_ && owner_) owner_->GetRuntime().OnMomentIdleChanged(*this);
+    SetIdleMoments(static_cast<uint8_t>(idle ? idleMoments_ | bit : idleMoments_ & ~bit));
+}
+
+void Component::SetIdleMoments(uint8_t moments) {
+    if (moments == idleMoments_) return;
+    idleMoments_ = moments;
+    if (created_ && owner_) owner_->GetRuntime().OnMomentIdleChanged(*this);
 }
 
 std::string Component::TypeName() const {

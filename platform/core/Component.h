@@ -100,6 +100,8 @@ private:
     uint8_t frameMoments_ = kAllFrameMoments;
     bool frameMomentsKnown_ = false;
     uint8_t idleMoments_ = 0;  // FrameMoment bits (SetMomentIdle)
+    // Sets all the idle marks at once, and tells the runtime's lists.
+    void SetIdleMoments(uint8_t moments);
     // Slot in each of the runtime's component lists; -1 when not listed.
     int32_t listSlots_[4] = {-1, -1, -1, -1};
 };

@@ -131,10 +131,7 @@ void CopyPool::Reset(const SceneObject& source, SceneObject& copy) {
         Component& c = *copy.components_[i];
         c.SetEnabled(s.Enabled());
         // Its idle moments too: it is not created again, where it would say them anew.
-        if (c.idleMoments_ != s.idleMoments_) {
-            c.idleMoments_ = s.idleMoments_;
-            if (c.created_) runtime_.OnMomentIdleChanged(c);
-        }
+        c.SetIdleMoments(s.idleMoments_);
         if (const TypeInfo* info = registry.FindFor(s))
             for (const FieldInfo& f : info->fields) f.copy(f.Self(c), f.Self(s), map_);
     }

@@ -333,7 +333,7 @@ void Runtime::EnsureCreated(Component& c) {
         ComponentListEntry& entry = lists_[which];
         c.listSlots_[which] = static_cast<int32_t>(entry.items.size());
         entry.items.push_back(&c);
-        entry.idle.push_back((c.idleMoments_ & IdleBitOf(which)) != 0);
+        if (const uint8_t bit = IdleBitOf(which)) entry.idle.push_back((c.idleMoments_ & bit) != 0);
     };
     list(AllCreated);
     if (HasFrameMoment(c.frameMoments_, FrameMoment::PhysicsStep)) list(PhysicsStepList);
@@ -535,16 +535,17 @@ void Runtime::CompactComponentLists() {
     for (size_t which = 0; which < ListCount; ++which) {
         ComponentListEntry& list = lists_[which];
         if (list.holes == 0 || list.holes * 8 < list.items.size()) continue;
+        const bool marks = IdleBitOf(which) != 0;
         size_t w = list.firstHole;
         for (size_t r = list.firstHole; r < list.items.size(); ++r) {
             Component* c = list.items[r];
             if (!c) continue;
             c->listSlots_[which] = static_cast<int32_t>(w);
-            list.idle[w] = list.idle[r];
+            if (marks) list.idle[w] = list.idle[r];
             list.items[w++] = c;
         }
         list.items.resize(w);
-        list.idle.resize(w);
+        if (marks) list.idle.resize(w);
         list.holes = 0;
         list.firstHole = 0;
     }

@@ -256,9 +256,9 @@ private:
     // hole on, so a death costs no walk over every component.
     struct ComponentListEntry {
         std::vector<Component*> items;
-        // Beside each item: whether its component said this list's moment
-        // is idle (Component::SetMomentIdle), so a walk passes over it
-        // without reading it.
+        // Beside each item of a moment's list: whether its component said
+        // the moment is idle (Component::SetMomentIdle), so a walk passes
+        // over it without reading it. Empty for the list of all components.
         std::vector<uint8_t> idle;
         size_t holes = 0;
         size_t firstHole = 0;  // lowest slot holding a hole (while holes > 0)

@@ -477,16 +477,17 @@ void PhysicsWorld::EndPairsOfLeaving(Collider& c, bool selfHears) {
     for (const int32_t link : leaving_) {
         const int32_t s = LinkSlot(link);
         const PairRecord& p = pairs_[static_cast<size_t>(s)];
-        if (EndHeard(p, c, selfHears) || p.stampedAt >= 0)
-            leavingInOrder_.emplace_back(p.born, s);
+        const bool heard = EndHeard(p, c, selfHears);
+        if (heard || p.stampedAt >= 0)
+            leavingInOrder_.push_back({p.born, s, heard});
         else
             ReleasePair(s);
     }
-    std::sort(leavingInOrder_.begin(), leavingInOrder_.end(), std::greater<>());
-    for (const auto& [born, s] : leavingInOrder_) {
-        const PairRecord& p = pairs_[static_cast<size_t>(s)];
-        if (EndHeard(p, c, selfHears)) QueueEvent(p, false);
-        ReleasePair(s);
+    std::sort(leavingInOrder_.begin(), leavingInOrder_.end(),
+              [](const OrderedEnd& x, const OrderedEnd& y) { return x.born > y.born; });
+    for (const OrderedEnd& e : leavingInOrder_) {
+        if (e.heard) QueueEvent(pairs_[static_cast<size_t>(e.slot)], false);
+        ReleasePair(e.slot);
     }
 }
 

@@ -302,9 +302,15 @@ private:
     std::vector<int32_t> freePairs_;
     uint64_t pairsBorn_ = 0;
     // Scratch of Remove: the leaving collider's pairs, and those of them
-    // whose ends must keep their order (when each began, and the slot).
+    // whose ends must keep their order (when each began, the slot, and
+    // whether the end is heard).
+    struct OrderedEnd {
+        uint64_t born;
+        int32_t slot;
+        bool heard;
+    };
     std::vector<int32_t> leaving_;
-    std::vector<std::pair<uint64_t, int32_t>> leavingInOrder_;
+    std::vector<OrderedEnd> leavingInOrder_;
     // The slots of the pairs that end when a step does not see them (all but
     // the spheres' pairs, which their lists end), so that the end of a step
     // looks at these alone.
