@@ -18,10 +18,32 @@ bool ApproachingTarget::TargetOutOfRange() const {
     return glm::distance(target->Node().Position(), Node().Position()) >= _canAttackDistance;
 }
 
+void ApproachingTarget::OnCreate() {
+    CharacterAnimator* animator = _root ? _root->Animator().Get() : nullptr;
+    if (!animator) return;
+    _watched = platform::Ref<CharacterAnimator>(animator);
+    animator->StateEntered().Subscribe(this, &ApproachingTarget::OnAnimatorState);
+    _attacking = animator->State() == Logic::AnimationFolder::AnimatorState::Attack;
+    UpdateIdle();
+}
+
+// The state the animator is in when the call comes, not the one the call
+// names: a listener called before this one may have moved it on already.
+void ApproachingTarget::OnAnimatorState(Logic::AnimationFolder::AnimatorState) {
+    const CharacterAnimator* animator = _watched.Get();
+    _attacking = animator && animator->State() == Logic::AnimationFolder::AnimatorState::Attack;
+    UpdateIdle();
+}
+
+bool ApproachingTarget::Attacking() const {
+    if (_watched) return _attacking;
+    return _root->Animator()->State() == Logic::AnimationFolder::AnimatorState::Attack;
+}
+
 void ApproachingTarget::OnFrame() {
     platform::SceneObject* target = _target.Get();
     if (!target) return;
-    if (_root->Animator()->State() == Logic::AnimationFolder::AnimatorState::Attack) return;
+    if (Attacking()) return;
 
     platform::SceneNode& node = Node();
     const glm::vec3 targetPosition = target->Node().Position();

@@ -1,8 +1,11 @@
 #pragma once
 // Closing in on the enemy during a battle: once the enemy has been out of
 // reach, the character turns toward it (about the vertical axis only) and
-// moves up to it every frame outside the attack animation.
+// moves up to it every frame outside the attack animation. The character
+// animator tells it when its state changes, so a frame in the attack
+// reads nothing.
 
+#include "Codebase/Logic/AnimationFolder/AnimatorState.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/FrameMoments.h"
 #include "platform/core/Ref.h"
@@ -10,6 +13,7 @@
 #include "platform/core/TypeBuilder.h"
 
 namespace Codebase::CharacterFolder {
+class CharacterAnimator;
 class CharacterRoot;
 }
 
@@ -19,16 +23,15 @@ class ApproachingTarget : public platform::Behaviour {
 public:
     static void Describe(platform::TypeBuilder<ApproachingTarget>& t);
 
-    // The frame has work only with a target.
-    ApproachingTarget() { SetMomentIdle(platform::FrameMoment::Frame, true); }
+    ApproachingTarget() { UpdateIdle(); }
 
     void SetTarget(platform::Ref<platform::SceneObject> target) {
         _target = std::move(target);
-        SetMomentIdle(platform::FrameMoment::Frame, !_target);
+        UpdateIdle();
     }
     void Stop() {
         _target = nullptr;
-        SetMomentIdle(platform::FrameMoment::Frame, true);
+        UpdateIdle();
     }
     // The target is at least the reach away, or missing.
     bool OutOfRange() const { return TargetOutOfRange(); }
@@ -37,12 +40,22 @@ public:
     bool Approaching() const { return _approaching; }
     const platform::Ref<platform::SceneObject>& Target() const { return _target; }
 
+    void OnCreate() override;
     void OnFrame() override;
 
 private:
+    void OnAnimatorState(Logic::AnimationFolder::AnimatorState);
+    bool Attacking() const;
+    // The frame has work only with a target and outside the attack.
+    void UpdateIdle() { SetMomentIdle(platform::FrameMoment::Frame, !_target || (_watched && _attacking)); }
+
     platform::Ref<CharacterRoot> _root;
     float _canAttackDistance = 1.0f;  // world units
     platform::Ref<platform::SceneObject> _target;
+    // The root's animator, told of here when its state changes; without
+    // one the frame asks the root each time.
+    platform::Ref<CharacterAnimator> _watched;
+    bool _attacking = false;  // the watched animator is in its attack state
     // Set once closing in was needed; never cleared.
     bool _approaching = false;
 };

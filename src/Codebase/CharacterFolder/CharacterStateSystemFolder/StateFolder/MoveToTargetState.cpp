@@ -12,26 +12,52 @@ void MoveToTargetState::Describe(platform::TypeBuilder<MoveToTargetState>& t) {
     t.Field("_characterRoot", &MoveToTargetState::_characterRoot);
 }
 
-// The physics step has work only while the state is active.
-MoveToTargetState::MoveToTargetState() { SetMomentIdle(platform::FrameMoment::PhysicsStep, true); }
+MoveToTargetState::MoveToTargetState() { UpdateIdle(); }
+
+void MoveToTargetState::OnCreate() {
+    CharacterAnimator* animator = _characterRoot ? _characterRoot->Animator().Get() : nullptr;
+    if (!animator) return;
+    _watched = platform::Ref<CharacterAnimator>(animator);
+    animator->StateEntered().Subscribe(this, &MoveToTargetState::OnAnimatorState);
+    _running = animator->State() == Logic::AnimationFolder::AnimatorState::Run;
+    UpdateIdle();
+}
+
+// The state the animator is in when the call comes, not the one the call
+// names: a listener called before this one may have moved it on already.
+void MoveToTargetState::OnAnimatorState(Logic::AnimationFolder::AnimatorState) {
+    const CharacterAnimator* animator = _watched.Get();
+    _running = animator && animator->State() == Logic::AnimationFolder::AnimatorState::Run;
+    UpdateIdle();
+}
+
+bool MoveToTargetState::RunStarted() const {
+    if (_watched) return _running;
+    return _characterRoot->Animator()->State() == Logic::AnimationFolder::AnimatorState::Run;
+}
+
+// The physics step has work only while the state is active and the run
+// has not started.
+void MoveToTargetState::UpdateIdle() {
+    SetMomentIdle(platform::FrameMoment::PhysicsStep, !_isActive || (_watched && _running));
+}
 
 void MoveToTargetState::StartState() {
     _isActive = true;
-    SetMomentIdle(platform::FrameMoment::PhysicsStep, false);
+    UpdateIdle();
     _characterRoot->Mover()->MoveToTarget();
 }
 
 void MoveToTargetState::StopState() {
     _isActive = false;
-    SetMomentIdle(platform::FrameMoment::PhysicsStep, true);
+    UpdateIdle();
     _characterRoot->Mover()->Stop();
 }
 
 void MoveToTargetState::OnPhysicsStep() {
     if (!_isActive) return;
     // Until the run has actually started, keep asking for it.
-    if (_characterRoot->Animator()->State() != Logic::AnimationFolder::AnimatorState::Run)
-        _characterRoot->Mover()->MoveToTarget();
+    if (!RunStarted()) _characterRoot->Mover()->MoveToTarget();
 }
 
 }  // namespace Codebase::CharacterFolder::CharacterStateSystemFolder::StateFolder

@@ -1,13 +1,16 @@
 #pragma once
 // Walking to the hub target after a battle or an answered attack: re-sends
 // the destination and the run request each physics step until the run
-// animation has actually started.
+// animation has actually started. The character animator tells it when
+// its state changes, so the step reads nothing while the run goes on.
 
 #include "Codebase/CharacterFolder/CharacterStateSystemFolder/StateFolder/CharacterState.h"
+#include "Codebase/Logic/AnimationFolder/AnimatorState.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeBuilder.h"
 
 namespace Codebase::CharacterFolder {
+class CharacterAnimator;
 class CharacterRoot;
 }
 
@@ -22,11 +25,20 @@ public:
     void StopState() override;
     bool IsActive() const { return _isActive; }
 
+    void OnCreate() override;
     void OnPhysicsStep() override;
 
 private:
+    void OnAnimatorState(Logic::AnimationFolder::AnimatorState);
+    bool RunStarted() const;
+    void UpdateIdle();
+
     platform::Ref<CharacterRoot> _characterRoot;
+    // The root's animator, told of here when its state changes; without
+    // one the step asks the root each time.
+    platform::Ref<CharacterAnimator> _watched;
     bool _isActive = false;
+    bool _running = false;  // the watched animator is in its run state
 };
 
 }  // namespace Codebase::CharacterFolder::CharacterStateSystemFolder::StateFolder

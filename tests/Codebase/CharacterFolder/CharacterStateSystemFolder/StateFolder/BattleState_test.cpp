@@ -198,8 +198,31 @@ TEST_F(BattleStateTest, WalkingReSendsTheDestinationUntilTheRunHasStarted) {
     mover.SetTarget({-3, 0, 10});
     runtime->Step(0.02f);
     EXPECT_NEAR(mover.Agent()->Destination().x, 3.0f, 0.3f) << "running: left alone";
+    // The run ends (the reporter tells of another state): asking again.
+    animator.EnteredState(platform::AnimatorNameToId("Idle"));
+    runtime->Step(0.02f);
+    EXPECT_NEAR(mover.Agent()->Destination().x, -3.0f, 0.3f) << "re-sent once the run ended";
     walking.StopState();
     EXPECT_FALSE(walking.IsActive());
+}
+
+TEST_F(BattleStateTest, AnApproachHoldsStillWhileTheAttackPlaysAndGoesOnAfterIt) {
+    Character& player = Spawn(true, {0, 0, -4}, {0, 0, 10}, 5);
+    Character& enemy = Spawn(false, {1, 0, 0}, {1, 0, 0.2f}, 5);
+    Step();
+    Engage(player, enemy);
+    Step();
+    ASSERT_TRUE(Approach(player).Approaching());
+    auto& animator = *player.Root()->Animator();
+    platform::SceneNode& node = player.Owner().Node();
+    animator.EnteredState(platform::AnimatorNameToId("Attack"));
+    const glm::vec3 during = node.Position();
+    Step();
+    EXPECT_EQ(node.Position(), during) << "no step toward the enemy during the attack";
+    animator.EnteredState(platform::AnimatorNameToId("Idle"));
+    Step();
+    EXPECT_LT(glm::distance(node.Position(), enemy.Owner().Node().Position()),
+              glm::distance(during, enemy.Owner().Node().Position()));
 }
 
 }  // namespace
