@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <new>
+#include <vector>
 
 #include "platform/core/MemoryPoison.h"
 #include "platform/core/Prefetch.h"
@@ -59,6 +61,31 @@ public:
     // Blocks waiting in class c, and in all classes.
     std::size_t Kept(std::size_t c) const { return count_[c]; }
     std::size_t KeptTotal() const { return kept_; }
+    // Puts each class's waiting blocks back in address order, as a fresh
+    // refill hands them out: blocks taken one after another then lie side
+    // by side again, however the ones before were given back. Allocates
+    // (room to sort in), so not for inside a frame. Returns the blocks
+    // sorted (none for a class already in order).
+    std::size_t SortKept() {
+        std::vector<Link*> blocks;
+        std::size_t sorted = 0;
+        for (std::size_t c = 0; c < Classes; ++c) {
+            if (count_[c] < 2 || InAddressOrder(head_[c])) continue;
+            blocks.clear();
+            blocks.reserve(count_[c]);
+            for (Link* l = head_[c]; l;) {
+                blocks.push_back(l);
+                l = l->next;
+            }
+            std::sort(blocks.begin(), blocks.end(), std::greater<Link*>());
+            head_[c] = nullptr;
+            count_[c] = 0;
+            kept_ -= blocks.size();
+            for (Link* l : blocks) Give(l, c);
+            sorted += blocks.size();
+        }
+        return sorted;
+    }
     // Frees every chunk made; no block of them may be in use any more.
     void FreeChunks() noexcept {
         while (Chunk* c = chunks_) {
@@ -87,6 +114,12 @@ private:
         return block % kCacheLineBytes == 0 ? WholeCacheLines(kHeader) : kHeader;
     }
     static constexpr std::size_t BlockBytes(std::size_t c) { return (c + 1) * Step; }
+
+    static bool InAddressOrder(const Link* l) {
+        for (; l->next; l = l->next)
+            if (std::less<const Link*>()(l->next, l)) return false;
+        return true;
+    }
 
     void Refill(std::size_t c) {
         const std::size_t block = BlockBytes(c);

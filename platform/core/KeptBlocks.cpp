@@ -68,6 +68,8 @@ void* KeptBlocks::TakeUnlessChecked(std::size_t size) { return Take(size); }
 void KeptBlocks::GiveUnlessChecked(void* block, std::size_t size) noexcept { Give(block, size); }
 #endif
 
+std::size_t KeptBlocks::SortKept() { return KeptLists().SortKept(); }
+
 std::size_t KeptBlocks::Kept(std::size_t size) {
     if (size == 0) size = 1;
     if (size > kLargest) return 0;

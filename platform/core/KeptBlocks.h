@@ -28,6 +28,9 @@ public:
     static void* Take(std::size_t size);
     // Gives back what Take(size) returned; size must be the same.
     static void Give(void* block, std::size_t size) noexcept;
+    // Puts the blocks kept for each size back in address order (a level
+    // load's moment: not inside a frame). Returns how many it sorted.
+    static std::size_t SortKept();
     // Blocks kept for that size right now.
     static std::size_t Kept(std::size_t size);
 

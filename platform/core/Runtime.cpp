@@ -9,6 +9,7 @@
 #include "platform/core/PointerRecorder.h"
 #include "platform/core/Prefetch.h"
 #include "platform/core/JsonFile.h"
+#include "platform/core/KeptBlocks.h"
 #include "platform/core/LoadContext.h"
 #include "platform/core/ObjectBuilder.h"
 #include "platform/core/Paths.h"
@@ -60,6 +61,8 @@ Runtime::~Runtime() {
     templates_.reset();
     assets_.reset();
     routines_.reset();
+    // For the next runtime of this process (the kept blocks outlive this one).
+    KeptBlocks::SortKept();
     if (g_current == this) g_current = previous_;
 }
 
@@ -150,6 +153,9 @@ void Runtime::ReplaceScene(const std::string& name, KeptVector<std::unique_ptr<S
         destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
                                            [](const Ref<Object>& r) { return r == nullptr; }),
                             destroyQueue_.end());
+        // The old scene went back in its teardown's order; what the new one
+        // makes from here on (every character) lies side by side again.
+        KeptBlocks::SortKept();
     }
     active_ = std::make_unique<Scene>(name);
     Adopt(std::move(objects), roots, *active_, nullptr);

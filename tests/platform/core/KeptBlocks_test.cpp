@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <new>
 #include <vector>
@@ -118,4 +120,36 @@ TEST(KeptBlocks, ObjectsOfEveryShapeAreMadeAndFreedThroughTheirBase) {
     std::unique_ptr<Component> large = std::make_unique<LargePart>();
     std::unique_ptr<Component> wide = std::make_unique<WidePart>();
     EXPECT_EQ(reinterpret_cast<uintptr_t>(wide.get()) % 64, 0u) << "an over-aligned object keeps its alignment";
+}
+
+TEST(KeptBlocks, SortingPutsEachSizesWaitingBlocksBackInAddressOrder) {
+    BlockLists<16, 32, 1, LineChunks> lists;
+    constexpr size_t kSmall = 2, kWide = 7;  // 48 and 128 bytes
+    std::vector<void*> small, wide;
+    for (int i = 0; i < 300; ++i) small.push_back(lists.Take(kSmall));  // over more than one chunk
+    for (int i = 0; i < 40; ++i) wide.push_back(lists.Take(kWide));
+    // Given back as a teardown might: every other one first, then the rest backwards.
+    auto scramble = [&](std::vector<void*>& blocks, size_t c) {
+        for (size_t i = 0; i < blocks.size(); i += 2) lists.Give(blocks[i], c);
+        for (size_t i = blocks.size(); i-- > 0;)
+            if (i % 2 == 1) lists.Give(blocks[i], c);
+    };
+    scramble(small, kSmall);
+    scramble(wide, kWide);
+    const size_t keptSmall = lists.Kept(kSmall), keptWide = lists.Kept(kWide);
+    EXPECT_EQ(lists.SortKept(), keptSmall + keptWide);
+    EXPECT_EQ(lists.Kept(kSmall), keptSmall);
+    EXPECT_EQ(lists.Kept(kWide), keptWide);
+    EXPECT_EQ(lists.KeptTotal(), keptSmall + keptWide);
+    EXPECT_EQ(lists.SortKept(), 0u) << "lists in order are left as they are";
+    for (const size_t c : {kSmall, kWide}) {
+        std::vector<void*> taken;
+        while (lists.Kept(c) > 0) taken.push_back(lists.Take(c));
+        EXPECT_TRUE(std::is_sorted(taken.begin(), taken.end(), std::less<void*>())) << "size class " << c;
+        std::vector<void*> given = c == kSmall ? small : wide;
+        std::sort(given.begin(), given.end(), std::less<void*>());
+        for (void* b : given) EXPECT_TRUE(std::binary_search(taken.begin(), taken.end(), b, std::less<void*>()));
+        for (void* b : taken) lists.Give(b, c);
+    }
+    lists.FreeChunks();
 }
