@@ -63,25 +63,42 @@ public:
     std::size_t KeptTotal() const { return kept_; }
     // Puts each class's waiting blocks back in address order, as a fresh
     // refill hands them out: blocks taken one after another then lie side
-    // by side again, however the ones before were given back. Allocates
-    // (room to sort in), so not for inside a frame. Returns the blocks
-    // sorted (none for a class already in order).
+    // by side again, however the ones before were given back. Only the
+    // blocks before the list's ordered tail (those given back since it was
+    // last in order) are sorted, then merged into that tail. Allocates
+    // (room to sort in), so not for inside a frame. Returns how many blocks
+    // were out of order.
     std::size_t SortKept() {
+        const std::less<const Link*> below;
         std::vector<Link*> blocks;
         std::size_t sorted = 0;
         for (std::size_t c = 0; c < Classes; ++c) {
-            if (count_[c] < 2 || InAddressOrder(head_[c])) continue;
+            Link* const head = head_[c];
+            if (!head) continue;
+            // The tail from the last break in order on ascends to the end.
+            Link* tail = head;
+            for (Link* l = head; l->next; l = l->next)
+                if (below(l->next, l)) tail = l->next;
+            if (tail == head) continue;
             blocks.clear();
-            blocks.reserve(count_[c]);
-            for (Link* l = head_[c]; l;) {
-                blocks.push_back(l);
-                l = l->next;
+            for (Link* l = head; l != tail; l = l->next) blocks.push_back(l);
+            std::sort(blocks.begin(), blocks.end(), below);
+            Link* merged = nullptr;
+            Link** end = &merged;
+            std::size_t i = 0;
+            while (i < blocks.size() || tail) {
+                Link* next;
+                if (tail && (i == blocks.size() || below(tail, blocks[i]))) {
+                    next = tail;
+                    tail = tail->next;
+                } else {
+                    next = blocks[i++];
+                }
+                *end = next;
+                end = &next->next;
             }
-            std::sort(blocks.begin(), blocks.end(), std::greater<Link*>());
-            head_[c] = nullptr;
-            count_[c] = 0;
-            kept_ -= blocks.size();
-            for (Link* l : blocks) Give(l, c);
+            *end = nullptr;
+            head_[c] = merged;
             sorted += blocks.size();
         }
         return sorted;
@@ -114,12 +131,6 @@ private:
         return block % kCacheLineBytes == 0 ? WholeCacheLines(kHeader) : kHeader;
     }
     static constexpr std::size_t BlockBytes(std::size_t c) { return (c + 1) * Step; }
-
-    static bool InAddressOrder(const Link* l) {
-        for (; l->next; l = l->next)
-            if (std::less<const Link*>()(l->next, l)) return false;
-        return true;
-    }
 
     void Refill(std::size_t c) {
         const std::size_t block = BlockBytes(c);

@@ -129,27 +129,47 @@ TEST(KeptBlocks, SortingPutsEachSizesWaitingBlocksBackInAddressOrder) {
     for (int i = 0; i < 300; ++i) small.push_back(lists.Take(kSmall));  // over more than one chunk
     for (int i = 0; i < 40; ++i) wide.push_back(lists.Take(kWide));
     // Given back as a teardown might: every other one first, then the rest backwards.
-    auto scramble = [&](std::vector<void*>& blocks, size_t c) {
+    auto scramble = [&](const std::vector<void*>& blocks, size_t c) {
         for (size_t i = 0; i < blocks.size(); i += 2) lists.Give(blocks[i], c);
         for (size_t i = blocks.size(); i-- > 0;)
             if (i % 2 == 1) lists.Give(blocks[i], c);
     };
+    auto takeAll = [&](size_t c) {
+        std::vector<void*> taken;
+        while (lists.Kept(c) > 0) taken.push_back(lists.Take(c));
+        return taken;
+    };
     scramble(small, kSmall);
     scramble(wide, kWide);
     const size_t keptSmall = lists.Kept(kSmall), keptWide = lists.Kept(kWide);
-    EXPECT_EQ(lists.SortKept(), keptSmall + keptWide);
+    EXPECT_GT(lists.SortKept(), 0u);
     EXPECT_EQ(lists.Kept(kSmall), keptSmall);
     EXPECT_EQ(lists.Kept(kWide), keptWide);
     EXPECT_EQ(lists.KeptTotal(), keptSmall + keptWide);
     EXPECT_EQ(lists.SortKept(), 0u) << "lists in order are left as they are";
     for (const size_t c : {kSmall, kWide}) {
-        std::vector<void*> taken;
-        while (lists.Kept(c) > 0) taken.push_back(lists.Take(c));
+        std::vector<void*> taken = takeAll(c);
         EXPECT_TRUE(std::is_sorted(taken.begin(), taken.end(), std::less<void*>())) << "size class " << c;
         std::vector<void*> given = c == kSmall ? small : wide;
         std::sort(given.begin(), given.end(), std::less<void*>());
         for (void* b : given) EXPECT_TRUE(std::binary_search(taken.begin(), taken.end(), b, std::less<void*>()));
-        for (void* b : taken) lists.Give(b, c);
+        for (size_t i = taken.size(); i-- > 0;) lists.Give(taken[i], c);  // back in order
     }
+
+    // Blocks given back onto a list in order: only they are sorted, and
+    // merged among the rest, wherever they lay.
+    std::vector<void*> some;
+    for (int i = 0; i < 12; ++i) some.push_back(lists.Take(kSmall));
+    std::vector<void*> more = takeAll(kSmall);
+    for (size_t i = more.size(); i-- > 0;)
+        if (i % 3 != 0) lists.Give(more[i], kSmall);
+    for (size_t i = 0; i < more.size(); i += 3) some.push_back(more[i]);
+    for (size_t i = 0; i < some.size(); i += 2) lists.Give(some[i], kSmall);
+    for (size_t i = 1; i < some.size(); i += 2) lists.Give(some[i], kSmall);
+    EXPECT_LE(lists.SortKept(), some.size()) << "the ordered rest is not sorted again";
+    std::vector<void*> taken = takeAll(kSmall);
+    EXPECT_EQ(taken.size(), 12 + more.size());
+    EXPECT_TRUE(std::is_sorted(taken.begin(), taken.end(), std::less<void*>()));
+    for (void* b : taken) lists.Give(b, kSmall);
     lists.FreeChunks();
 }
