@@ -50,11 +50,12 @@ work, pairs, counters = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
 def read(side, p):
     runs = json.load(open(f"{work}/{side}-{p}.json"))["benchmarks"]
     return {r["name"]: r for r in runs if r.get("run_type", "iteration") == "iteration"}
-for name in read("before", 1):
+runs = {side: [read(side, p) for p in range(1, pairs + 1)] for side in ("before", "after")}
+for name in runs["before"][0]:
     print(name)
     for c in counters:
-        b = [read("before", p)[name].get(c) for p in range(1, pairs + 1)]
-        a = [read("after", p)[name].get(c) for p in range(1, pairs + 1)]
+        b = [r[name].get(c) for r in runs["before"]]
+        a = [r[name].get(c) for r in runs["after"]]
         if None in b or None in a:
             continue
         d = [y - x for x, y in zip(b, a)]

@@ -19,25 +19,18 @@ bool ApproachingTarget::TargetOutOfRange() const {
 }
 
 void ApproachingTarget::OnCreate() {
-    CharacterAnimator* animator = _root ? _root->Animator().Get() : nullptr;
-    if (!animator) return;
-    _watched = platform::Ref<CharacterAnimator>(animator);
-    animator->StateEntered().Subscribe(this, &ApproachingTarget::OnAnimatorState);
-    _attacking = animator->State() == Logic::AnimationFolder::AnimatorState::Attack;
+    _animator.Watch(_root ? _root->Animator().Get() : nullptr, this, &ApproachingTarget::OnAnimatorState);
     UpdateIdle();
 }
 
-// The state the animator is in when the call comes, not the one the call
-// names: a listener called before this one may have moved it on already.
 void ApproachingTarget::OnAnimatorState(Logic::AnimationFolder::AnimatorState) {
-    const CharacterAnimator* animator = _watched.Get();
-    _attacking = animator && animator->State() == Logic::AnimationFolder::AnimatorState::Attack;
+    _animator.Heard();
     UpdateIdle();
 }
 
 bool ApproachingTarget::Attacking() const {
-    if (_watched) return _attacking;
-    return _root->Animator()->State() == Logic::AnimationFolder::AnimatorState::Attack;
+    constexpr auto kAttack = Logic::AnimationFolder::AnimatorState::Attack;
+    return _animator.Watching() ? _animator.Is(kAttack) : _root->Animator()->State() == kAttack;
 }
 
 void ApproachingTarget::OnFrame() {

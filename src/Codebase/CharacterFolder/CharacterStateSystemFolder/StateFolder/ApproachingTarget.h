@@ -5,6 +5,7 @@
 // animator tells it when its state changes, so a frame in the attack
 // reads nothing.
 
+#include "Codebase/CharacterFolder/CharacterAnimatorWatch.h"
 #include "Codebase/Logic/AnimationFolder/AnimatorState.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/FrameMoments.h"
@@ -13,7 +14,6 @@
 #include "platform/core/TypeBuilder.h"
 
 namespace Codebase::CharacterFolder {
-class CharacterAnimator;
 class CharacterRoot;
 }
 
@@ -47,15 +47,15 @@ private:
     void OnAnimatorState(Logic::AnimationFolder::AnimatorState);
     bool Attacking() const;
     // The frame has work only with a target and outside the attack.
-    void UpdateIdle() { SetMomentIdle(platform::FrameMoment::Frame, !_target || (_watched && _attacking)); }
+    void UpdateIdle() {
+        SetMomentIdle(platform::FrameMoment::Frame, !_target || _animator.Is(Logic::AnimationFolder::AnimatorState::Attack));
+    }
 
     platform::Ref<CharacterRoot> _root;
     float _canAttackDistance = 1.0f;  // world units
     platform::Ref<platform::SceneObject> _target;
-    // The root's animator, told of here when its state changes; without
-    // one the frame asks the root each time.
-    platform::Ref<CharacterAnimator> _watched;
-    bool _attacking = false;  // the watched animator is in its attack state
+    // The root's animator's state; without one the frame asks the root.
+    CharacterAnimatorWatch _animator;
     // Set once closing in was needed; never cleared.
     bool _approaching = false;
 };

@@ -15,31 +15,26 @@ void MoveToTargetState::Describe(platform::TypeBuilder<MoveToTargetState>& t) {
 MoveToTargetState::MoveToTargetState() { UpdateIdle(); }
 
 void MoveToTargetState::OnCreate() {
-    CharacterAnimator* animator = _characterRoot ? _characterRoot->Animator().Get() : nullptr;
-    if (!animator) return;
-    _watched = platform::Ref<CharacterAnimator>(animator);
-    animator->StateEntered().Subscribe(this, &MoveToTargetState::OnAnimatorState);
-    _running = animator->State() == Logic::AnimationFolder::AnimatorState::Run;
+    _animator.Watch(_characterRoot ? _characterRoot->Animator().Get() : nullptr, this,
+                    &MoveToTargetState::OnAnimatorState);
     UpdateIdle();
 }
 
-// The state the animator is in when the call comes, not the one the call
-// names: a listener called before this one may have moved it on already.
 void MoveToTargetState::OnAnimatorState(Logic::AnimationFolder::AnimatorState) {
-    const CharacterAnimator* animator = _watched.Get();
-    _running = animator && animator->State() == Logic::AnimationFolder::AnimatorState::Run;
+    _animator.Heard();
     UpdateIdle();
 }
 
 bool MoveToTargetState::RunStarted() const {
-    if (_watched) return _running;
-    return _characterRoot->Animator()->State() == Logic::AnimationFolder::AnimatorState::Run;
+    constexpr auto kRun = Logic::AnimationFolder::AnimatorState::Run;
+    return _animator.Watching() ? _animator.Is(kRun) : _characterRoot->Animator()->State() == kRun;
 }
 
 // The physics step has work only while the state is active and the run
 // has not started.
 void MoveToTargetState::UpdateIdle() {
-    SetMomentIdle(platform::FrameMoment::PhysicsStep, !_isActive || (_watched && _running));
+    SetMomentIdle(platform::FrameMoment::PhysicsStep,
+                  !_isActive || _animator.Is(Logic::AnimationFolder::AnimatorState::Run));
 }
 
 void MoveToTargetState::StartState() {

@@ -5,12 +5,12 @@
 // its state changes, so the step reads nothing while the run goes on.
 
 #include "Codebase/CharacterFolder/CharacterStateSystemFolder/StateFolder/CharacterState.h"
+#include "Codebase/CharacterFolder/CharacterAnimatorWatch.h"
 #include "Codebase/Logic/AnimationFolder/AnimatorState.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeBuilder.h"
 
 namespace Codebase::CharacterFolder {
-class CharacterAnimator;
 class CharacterRoot;
 }
 
@@ -34,11 +34,9 @@ private:
     void UpdateIdle();
 
     platform::Ref<CharacterRoot> _characterRoot;
-    // The root's animator, told of here when its state changes; without
-    // one the step asks the root each time.
-    platform::Ref<CharacterAnimator> _watched;
+    // The root's animator's state; without one the step asks the root.
+    CharacterAnimatorWatch _animator;
     bool _isActive = false;
-    bool _running = false;  // the watched animator is in its run state
 };
 
 }  // namespace Codebase::CharacterFolder::CharacterStateSystemFolder::StateFolder
